@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Whole-process batch benchmark.
 
-Builds the program twice in Release mode, with its own exponential and with
-the C library's expl (DEVIATION_RANK_PLATFORM_EXP=ON), generates a file of
+Builds the program twice in Release mode, the fast build and the reference
+build (DEVIATION_RANK_REFERENCE_ARITHMETIC=ON: the C library's expl and no
+vector road), generates a file of
 scores in mixed forms ending in 0, runs each build with standard input and
 output redirected to files, and prints scores per second and peak resident
 memory. It also checks that both builds wrote the same bytes.
@@ -27,16 +28,16 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 BUILDS = {
-    "own exponential": ("bench-own", "OFF"),
-    "platform expl": ("bench-expl", "ON"),
+    "fast build": ("bench-fast", "OFF"),
+    "reference build": ("bench-reference", "ON"),
 }
 
 
-def build(folder, platform_exp):
+def build(folder, reference):
     binary = ROOT / "build" / folder
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(binary), "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DDEVIATION_RANK_TESTS=OFF",
-                    f"-DDEVIATION_RANK_PLATFORM_EXP={platform_exp}"],
+                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
+                    f"-DDEVIATION_RANK_REFERENCE_ARITHMETIC={reference}"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(binary)], check=True, stdout=subprocess.DEVNULL)
     return binary / "src" / "deviation-rank"
@@ -143,10 +144,10 @@ def main():
             print(f"{name:16s} {best:7.3f} s  {args.scores / best:12,.0f} scores/s  "
                   f"{best / args.scores * 1e6:6.3f} us/score  peak {peak} KiB")
         same = filecmp.cmp(*outputs.values(), shallow=False)
-        results = outputs["own exponential"].read_bytes().count("の位置です".encode("cp932"))
+        results = outputs["fast build"].read_bytes().count("の位置です".encode("cp932"))
         if results != args.scores + 1:
             sys.exit(f"the run answered {results} scores, not {args.scores + 1}")
-        print(f"speed-up: {seconds['platform expl'] / seconds['own exponential']:.2f}x; "
+        print(f"speed-up: {seconds['reference build'] / seconds['fast build']:.2f}x; "
               f"outputs {'identical' if same else 'DIFFER'}")
         if not same:
             sys.exit(1)
@@ -169,7 +170,7 @@ def main():
                 sys.exit(1)
 
     if args.memory:
-        program = programs["own exponential"]
+        program = programs["fast build"]
         with tempfile.TemporaryDirectory() as folder:
             small = peak_with_pipe(program, [b"70\r\n"], folder)
             start = time.perf_counter()

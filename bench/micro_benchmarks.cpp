@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "extended_exp.h"
-#include "number_reader.h"
-#include "number_text.h"
-#include "score_conversion.h"
+#include "numeric/extended_exp.h"
+#include "numeric/number_reader.h"
+#include "numeric/number_text.h"
+#include "numeric/score_conversion.h"
+#include "platform/floating_point.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::vector<T> Samples(Distribution distribution) {
 }
 
 void BM_ExtendedExp(benchmark::State& state) {
-  const auto arguments = Samples<long double>(std::uniform_real_distribution<long double>(-40, 0));
+  const auto arguments = Samples<Extended>(std::uniform_real_distribution<Extended>(-40, 0));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(ExtendedExp(arguments[i++ & 1023]));
 }
@@ -62,4 +63,12 @@ BENCHMARK(BM_ReadNumber);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The floating-point unit is set as the program sets it.
+int main(int argc, char** argv) {
+  if (!platform::SetFloatingPointSettings()) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

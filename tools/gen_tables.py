@@ -74,53 +74,50 @@ def exp2_fractions():
     return lines
 
 
-def ln2_over_32():
-    """ln 2 / 32 split in a 40-bit head, so that k times it is exact for
-    |k| < 2^24, and an extended tail."""
+def exp_reduction():
+    """ln 2 / 32 split in a head and a tail, and 32 / ln 2, for the two
+    exponentials: for Extended a 40-bit head, so that k times it is exact for
+    |k| < 2^24; for double lanes a 38-bit head, exact for |k| < 2^15. Both
+    heads are the leading bits of the extended ln 2 / 32."""
     getcontext().prec = 80
     exact = Fraction(Decimal(2).ln()) / 32
     m, e = extended_parts(exact)
-    head = Fraction(m >> 24 << 24) * Fraction(2) ** e
-    tail = exact - head
+    head40 = Fraction(m >> 24 << 24) * Fraction(2) ** e
+    head38 = Fraction(m >> 26 << 26) * Fraction(2) ** e
     inv = Fraction(32) / Fraction(Decimal(2).ln())
     return [
-        f"constexpr long double kThirtyTwoOverLn2 = {extended_literal(inv)};",
-        f"constexpr long double kLn2Over32Head = {extended_literal(head)};",
-        f"constexpr long double kLn2Over32Tail = {extended_literal(tail)};",
+        "// For Extended: k * head exact for |k| < 2^24 (a 40-bit head).",
+        f"inline constexpr Extended kThirtyTwoOverLn2 = {extended_literal(inv)};",
+        f"inline constexpr Extended kLn2Over32Head = {extended_literal(head40)};",
+        f"inline constexpr Extended kLn2Over32Tail = {extended_literal(exact - head40)};",
+        "// For double lanes: k * head exact for |k| < 2^15 (a 38-bit head).",
+        f"inline constexpr double kThirtyTwoOverLn2Double = {float(1 / exact).hex()};",
+        f"inline constexpr double kLn2Over32HeadDouble = {float(head38).hex()};",
+        f"inline constexpr double kLn2Over32TailDouble = {float(exact - head38).hex()};",
     ]
 
 
 def two_pi_literal():
     # The scale's constant is the decimal 6.283185307179586477 held as an
     # extended value.
-    return [f"constexpr long double kTwoPi = {extended_literal(Fraction('6.283185307179586477'))};"]
+    return [f"constexpr Extended kTwoPi = {extended_literal(Fraction('6.283185307179586477'))};"]
 
 
 def density_table():
     """Double-double 2^(j/32) / s, j = 0 .. 31, where s is the extended square
-    root of the extended 2 pi, with the high part split in two 26-bit halves
-    for exact products; and ln 2 / 32 in two doubles, the head short enough
-    that k times it is exact for |k| < 2^15."""
+    root of the extended 2 pi."""
     getcontext().prec = 80
     two_pi = extended_value(Fraction("6.283185307179586477"))
     root = extended_value(Fraction((Decimal(two_pi.numerator) / Decimal(two_pi.denominator)).sqrt()))
-    lines = []
+    highs, lows = [], []
     for j in range(32):
         exact = Fraction(Decimal(2) ** (Decimal(j) / Decimal(32))) / root
         high = float(exact)
-        low = float(exact - Fraction(high))
-        c = 134217729.0 * high
-        head = c - (c - high)
-        tail = high - head
-        lines.append(f"    {{{high.hex()}, {low.hex()}, {head.hex()}, {tail.hex()}}},")
-    ln2_32 = Fraction(Decimal(2).ln()) / 32
-    m, e = extended_parts(ln2_32)
-    head = Fraction(m >> 26 << 26) * Fraction(2) ** e  # 38 significant bits
-    lines.append("};")
-    lines.append(f"inline constexpr double kLn2Over32Head = {float(head).hex()};")
-    lines.append(f"inline constexpr double kLn2Over32Tail = {float(ln2_32 - head).hex()};")
-    lines.append(f"inline constexpr double kThirtyTwoOverLn2 = {float(1 / ln2_32).hex()};")
-    return lines
+        highs.append(f"    {high.hex()},")
+        lows.append(f"    {float(exact - Fraction(high)).hex()},")
+    return (["// The nearest doubles.", "inline constexpr double kScaledExp2High[32] = {"] + highs +
+            ["};", "// The rest, rounded to double.", "inline constexpr double kScaledExp2Low[32] = {"] +
+            lows + ["};"])
 
 
 def sjis_escape(text: str) -> str:
@@ -153,12 +150,12 @@ def sjis_texts(path: Path):
 
 
 BLOCKS = {
-    "powers": ("src/decimal_powers.cpp", lambda p: powers_of_ten()),
-    "exp2": ("src/extended_exp.cpp", lambda p: exp2_fractions()),
-    "ln2": ("src/extended_exp.cpp", lambda p: ln2_over_32()),
-    "two_pi": ("src/score_conversion.cpp", lambda p: two_pi_literal()),
-    "density": ("src/density_fast_path.h", lambda p: density_table()),
-    "texts": ("src/texts.cpp", sjis_texts),
+    "powers": ("src/numeric/decimal_powers.cpp", lambda p: powers_of_ten()),
+    "exp2": ("src/numeric/extended_exp.cpp", lambda p: exp2_fractions()),
+    "exp_reduction": ("src/numeric/exp_reduction.h", lambda p: exp_reduction()),
+    "two_pi": ("src/numeric/density_definition.cpp", lambda p: two_pi_literal()),
+    "density_table": ("src/numeric/fast/density_table.h", lambda p: density_table()),
+    "texts": ("src/dialogue/texts.cpp", sjis_texts),
 }
 
 

@@ -81,10 +81,15 @@ class Reports(unittest.TestCase):
             self.assertEqual(done.returncode, 1)
 
 
-# The platform's own codes for these failures: errno values on Linux; under
-# Wine the Windows codes vary with its version, so any code is accepted there.
-NATIVE_CODES = {"input closed": 104, "input a directory": 21, "output full": 28,
-                "output closed": 105, "pipe closed early": 32}
+# The program's own codes when a standard stream cannot be opened.
+CANNOT_OPEN_INPUT = 104
+CANNOT_OPEN_OUTPUT = 105
+
+# The codes of these failures on Linux: the program's own, or the platform's
+# errno values (EISDIR, ENOSPC, EPIPE). Under Wine the Windows codes vary with
+# its version, so any code is accepted there.
+NATIVE_CODES = {"input closed": CANNOT_OPEN_INPUT, "input a directory": 21, "output full": 28,
+                "output closed": CANNOT_OPEN_OUTPUT, "pipe closed early": 32}
 
 
 class UnusableStreams(unittest.TestCase):

@@ -1,6 +1,6 @@
 // The number reader: the accepted form, the values it builds, and tokens of
 // any length.
-#include "number_reader.h"
+#include "numeric/number_reader.h"
 
 #include <gtest/gtest.h>
 

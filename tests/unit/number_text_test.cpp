@@ -1,6 +1,6 @@
 // The number text of a result against fixed cases and against an exact
 // decimal reference.
-#include "number_text.h"
+#include "numeric/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Shift-JIS bytes of every text are what the readable text converts to.
-#include "texts.h"
+#include "dialogue/texts.h"
 
 #include <gtest/gtest.h>
 

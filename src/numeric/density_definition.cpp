@@ -1,0 +1,21 @@
+#include "numeric/density_definition.h"
+
+#include <cmath>
+
+#include "numeric/extended_exp.h"
+
+namespace {
+
+// 2 pi as the extended value of the decimal 6.283185307179586477; its square
+// root is taken at run time, at extended precision.
+// BEGIN GENERATED two_pi (tools/gen_tables.py)
+constexpr Extended kTwoPi = 0xC90FDAA22168C235p-61L;
+// END GENERATED two_pi
+
+}  // namespace
+
+double NormalDensityByDefinition(double x) {
+  const Extended wide = x;
+  const Extended q = -(wide * wide) / 2;
+  return StoreDouble(ExtendedExp(q) / std::sqrt(kTwoPi));
+}

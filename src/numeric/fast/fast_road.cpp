@@ -1,0 +1,86 @@
+// The fast road behind its contract: the kernels for this processor, chosen
+// once; the work cut into chunks; and every value the lanes decline finished
+// on the extended road.
+//
+// Options: replaced by reference.cpp when DEVIATION_RANK_REFERENCE_ARITHMETIC
+// is ON.
+#include "numeric/fast/fast_road.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "numeric/density_definition.h"
+#include "numeric/extended.h"
+#include "numeric/fast/lane_kernels.h"
+#include "platform/cpu.h"
+
+namespace fast_road {
+namespace {
+
+const LaneKernels& Kernels() {
+  static const LaneKernels& kernels = platform::HasAvx2AndFma() ? kFourLanes : kTwoLanes;
+  return kernels;
+}
+
+// Values handled in one go: one conversion's 101 densities fit in a chunk.
+constexpr int kChunk = 128;
+
+// The densities of a chunk of n <= kChunk values.
+void DensityChunk(const LaneKernels& kernels, const double* x, double* density, int n) {
+  std::int64_t decided[kChunk];
+  if (kernels.densities(x, density, decided, n)) return;
+  for (int i = 0; i < n; ++i) {
+    if (!decided[i]) density[i] = NormalDensityByDefinition(x[i]);
+  }
+}
+
+// The sums out[0 .. n) after start, 1 <= n <= kChunk: the first on the
+// extended road, the rest plain double sums checked in the lanes; where a
+// flagged sum is not the extended one, the chain runs on from there on the
+// extended road. Returns the last.
+double SumChunk(const LaneKernels& kernels, double start, const double* addends, double* out,
+                int n) {
+  out[0] = StoreDouble(Extended{start} + addends[0]);
+  for (int i = 1; i < n; ++i) out[i] = out[i - 1] + addends[i];
+  std::int64_t flags[kChunk];
+  if (kernels.flag_sums(out, addends + 1, flags, n - 1)) {
+    for (int i = 1; i < n; ++i) {
+      if (flags[i - 1] != 0 && StoreDouble(Extended{out[i - 1]} + addends[i]) != out[i]) {
+        for (; i < n; ++i) out[i] = StoreDouble(Extended{out[i - 1]} + addends[i]);
+        break;
+      }
+    }
+  }
+  return out[n - 1];
+}
+
+// The running sums after start, kept in sums unless it is null; returns the
+// last.
+double SumChain(double start, const double* addends, double* sums, int count) {
+  const LaneKernels& kernels = Kernels();
+  double scratch[kChunk];
+  for (int done = 0; done < count; done += kChunk) {
+    const int n = std::min(kChunk, count - done);
+    start = SumChunk(kernels, start, addends + done, sums != nullptr ? sums + done : scratch, n);
+  }
+  return start;
+}
+
+}  // namespace
+
+void NormalDensities(const double* x, double* density, int count) {
+  const LaneKernels& kernels = Kernels();
+  for (int done = 0; done < count; done += kChunk) {
+    DensityChunk(kernels, x + done, density + done, std::min(kChunk, count - done));
+  }
+}
+
+void RunningSums(double start, const double* addends, double* sums, int count) {
+  SumChain(start, addends, sums, count);
+}
+
+double LastRunningSum(double start, const double* addends, int count) {
+  return SumChain(start, addends, nullptr, count);
+}
+
+}  // namespace fast_road

@@ -1,0 +1,29 @@
+// The fast road: the doubles of the extended definition, for many densities
+// or a whole chain of running sums at once, several to a vector register.
+//
+// Its one promise is exactness: every double it gives is bit for bit the one
+// the extended steps give. Where a lane cannot prove that, the value is
+// finished here on the extended road, so the caller never sees the lanes, the
+// block size or the padding.
+//
+//   double x[3] = {0, 2, 40}, d[3];
+//   fast_road::NormalDensities(x, d, 3);   // d[i] == NormalDensityByDefinition(x[i])
+//
+//   double h[3] = {0.1, 0.1, 0.1}, t[3];
+//   fast_road::RunningSums(0, h, t, 3);    // t == {0.1, 0.2, 0.30000000000000004}
+#pragma once
+
+namespace fast_road {
+
+// density[i] = NormalDensityByDefinition(x[i]) for i < count; x may hold any
+// doubles, infinities and NaN included.
+void NormalDensities(const double* x, double* density, int count);
+
+// sums[i] = double(extended(sums[i - 1]) + addends[i]) for i < count, with
+// sums[-1] = start: each sum taken at extended precision, stored as double.
+void RunningSums(double start, const double* addends, double* sums, int count);
+
+// The last of those sums (start when count is 0), without keeping the others.
+double LastRunningSum(double start, const double* addends, int count);
+
+}  // namespace fast_road

@@ -1,0 +1,37 @@
+// Inside the fast road: its kernels for one instruction set, and the bounds
+// they share. Only fast_road.cpp and the kernels' tests see this.
+#pragma once
+
+#include <cstdint>
+
+namespace fast_road {
+
+// Each kernel takes counts of any size: whole blocks in place, the last
+// partial block as an overlapping whole one, and a count below one block
+// through a padded copy.
+struct LaneKernels {
+  const char* name;
+  int lanes;  // values to a block
+  // density[i] for the x[i] whose double the lanes prove; decided[i] is 0
+  // for the others, whose density[i] means nothing. Returns whether every
+  // one is decided.
+  bool (*densities)(const double* x, double* density, std::int64_t* decided, int count);
+  // For the sums chain[i + 1] = chain[i] + addends[i]: flags[i] is not 0
+  // where the double sum may differ from the double of the extended sum.
+  // Returns whether any is flagged.
+  bool (*flag_sums)(const double* chain, const double* addends, std::int64_t* flags, int count);
+};
+
+// Two lanes, exact products by Dekker's splitting: any processor.
+extern const LaneKernels kTwoLanes;
+// Four lanes, exact products by fused multiply-subtract: only where the
+// processor has AVX2 and FMA (platform::HasAvx2AndFma).
+extern const LaneKernels kFourLanes;
+
+// Below this magnitude a value's units 2^-64 are not normal doubles, and the
+// lanes cannot tell its rounding: such densities and sums are left to the
+// extended road (for a density's argument, the square below it rounds to 1
+// far beyond 64 bits).
+inline constexpr double kSmallestLaneMagnitude = 0x1p-900;
+
+}  // namespace fast_road

@@ -1,0 +1,275 @@
+// The fast road's lanes: the densities of N arguments at once, and the check
+// of N running sums, written once for any number of lanes with GCC's vector
+// extensions. Included by the files that compile it, each for its own
+// instruction set; everything here has internal linkage, so that neither
+// file's code can stand in for the other's.
+//
+// Why a lane's density is the extended road's double: in units of the
+// double's last place,
+//   - the extended road lies within 2^-10.4 of the exact value (its
+//     exponential within one extended unit, the division half of one, and an
+//     extended unit is 2^-11 of a double unit);
+//   - the lanes lie within 2^-10.7 (relative error below 2^-63.7);
+//   - so both round to the same double unless the value lies within 2^-9.5
+//     of a point halfway between two doubles. The lanes decline a wider band
+//     (kDecidedBelow) and every result that is not a normal double.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "numeric/exp_reduction.h"
+#include "numeric/fast/density_table.h"
+#include "numeric/fast/lane_kernels.h"
+
+namespace fast_road {
+namespace {
+
+template <int N>
+struct Lanes {
+  typedef double Real __attribute__((vector_size(8 * N)));
+  typedef std::uint64_t Bits __attribute__((vector_size(8 * N)));
+  typedef std::int64_t Mask __attribute__((vector_size(8 * N)));
+};
+
+// e^(-x^2/2) / sqrt(2 pi) is a normal double up to |x| = 37.4 (x^2/2 = 700),
+// and rounds to 0 from 38.6 on (x^2/2 = 745, e^-745 / sqrt(2 pi) < 2^-1075).
+constexpr double kLargestNormalX = 37;
+constexpr double kZeroBeyondX = 38.7;
+// A value is decided when its rest lies below this, in units of the last
+// place: farther than 2^-8 from a halfway point, against a largest
+// difference of 2^-9.5 between the two roads.
+constexpr double kDecidedBelow = 0.5 - 0x1p-8;
+
+constexpr std::uint64_t kSignificandMask = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kExponentUnit = std::uint64_t{1} << 52;
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr double kSplitter = 134217729.0;  // 2^27 + 1: splits a double in halves
+constexpr double kShift52 = 0x1.8p52;      // adding and removing it rounds to an integer
+
+enum class Products { kDekker, kFused };
+
+// The rounding error of a * b, given p = a * b: a * b = p + error exactly.
+template <int N, Products kind>
+[[gnu::always_inline]] inline typename Lanes<N>::Real ProductError(typename Lanes<N>::Real a,
+                                                                   typename Lanes<N>::Real b,
+                                                                   typename Lanes<N>::Real p) {
+  if constexpr (kind == Products::kFused) {
+    typename Lanes<N>::Real error;
+    for (int i = 0; i < N; ++i) error[i] = std::fma(a[i], b[i], -p[i]);  // one instruction
+    return error;
+  } else {
+    const auto a_split = kSplitter * a;
+    const auto a_head = a_split - (a_split - a);
+    const auto a_tail = a - a_head;
+    const auto b_split = kSplitter * b;
+    const auto b_head = b_split - (b_split - b);
+    const auto b_tail = b - b_head;
+    return ((a_head * b_head - p) + a_head * b_tail + a_tail * b_head) + a_tail * b_tail;
+  }
+}
+
+// Every operation works on finite, in-range stand-ins, so that no lane raises
+// a floating-point flag.
+template <int N, Products kind>
+[[gnu::always_inline]] inline void DensityLanes(typename Lanes<N>::Real x,
+                                                typename Lanes<N>::Real& result,
+                                                typename Lanes<N>::Mask& known) {
+  using Real = typename Lanes<N>::Real;
+  using Bits = typename Lanes<N>::Bits;
+  using Mask = typename Lanes<N>::Mask;
+  const auto bits_of = [](Real v) { return std::bit_cast<Bits>(v); };
+  const auto from_bits = [](Bits b) { return std::bit_cast<Real>(b); };
+  const Real zeros = {};
+
+  const Real magnitude = from_bits(bits_of(x) & ~kSignBit);
+  const Mask in_range = magnitude <= kLargestNormalX;
+  const Mask zero = (magnitude > kZeroBeyondX) & (magnitude != __builtin_inf());
+  const Real arg = in_range ? x : zeros + 1;
+
+  // x x = square + square_low exactly.
+  const Real square = arg * arg;
+  const Real square_low = ProductError<N, kind>(arg, arg, square);
+
+  // Round the exact square to a 64-bit significand, as the extended product
+  // does: square_low to a multiple of 2^-63 of the square's binade, ties to
+  // even. Where the square is a power of two and square_low negative, the
+  // grain would halve: such lanes are left undecided.
+  const Mask tiny = square < kSmallestLaneMagnitude;
+  const Bits square_bits = bits_of(tiny ? zeros + kSmallestLaneMagnitude : square);
+  const Bits exponent_bits = square_bits & ~kSignificandMask;
+  const Mask square_at_binade_edge =
+      ((square_bits & kSignificandMask) == 0) & (square_low != 0) & ~tiny;
+  const Real grain = from_bits(exponent_bits - 63 * kExponentUnit);
+  const Real inverse_grain =
+      from_bits((2 * std::uint64_t{1023} + 63) * kExponentUnit - exponent_bits);
+  const Real low_rounded = ((square_low * inverse_grain + kShift52) - kShift52) * grain;
+  const Real q_high = -square / 2;
+  const Real q_low = tiny ? zeros : -low_rounded / 2;
+
+  // q = k ln2/32 + r, k = 32 m + j; the shifted product carries k in its
+  // low bits, as 2^51 + k.
+  using namespace exp_reduction;
+  const Real k_shifted = q_high * kThirtyTwoOverLn2Double + kShift52;
+  const Real k_real = k_shifted - kShift52;
+  const Bits k_bits = bits_of(k_shifted) & kSignificandMask;
+  const Real a = q_high - k_real * kLn2Over32HeadDouble;  // exact
+  const Real b = q_low - k_real * kLn2Over32TailDouble;
+  const Real r = a + b;  // r + r_low = a + b exactly
+  const Real b_virtual = r - a;
+  const Real r_low = (a - (r - b_virtual)) + (b - b_virtual);
+
+  // e^r - 1 - r = r^2/2 + ... + r^7/5040, small enough for double.
+  const Real p =
+      r * r *
+      (0.5 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720 + r * (1.0 / 5040))))));
+  const Real tail = r_low + r_low * r + p;
+
+  // T * (1 + r + tail), with T * r exact as a double-double.
+  Real t_high;
+  Real t_low;
+  for (int i = 0; i < N; ++i) {
+    t_high[i] = kScaledExp2High[k_bits[i] & 31];
+    t_low[i] = kScaledExp2Low[k_bits[i] & 31];
+  }
+  const Real product = t_high * r;
+  const Real product_low = ProductError<N, kind>(t_high, r, product);
+  const Real sum = t_high + product;  // |product| < |t_high| / 64
+  const Real sum_low = product - (sum - t_high);
+  const Real low = (((t_low + t_high * tail) + t_low * r) + product_low) + sum_low;
+  const Real value = sum + low;
+  const Real value_low = low - (value - sum);
+
+  // value is the nearest double to value + value_low; is it surely the one
+  // the extended road rounds to? (At a power of two the step below halves.)
+  const Bits value_bits = bits_of(value);
+  const Real ulp = from_bits((value_bits & ~kSignificandMask) - 52 * kExponentUnit);
+  const Real value_low_magnitude = from_bits(bits_of(value_low) & ~kSignBit);
+  const Mask decided = in_range & ~square_at_binade_edge & ((value_bits & kSignificandMask) != 0) &
+                       (value_low_magnitude < kDecidedBelow * ulp);
+
+  // Scale by 2^m, m = floor(k / 32) >= -1011: an exact product.
+  const Bits m_biased = (k_bits >> 5) - (std::uint64_t{1} << 46) + 1023;
+  const Real scaled = value * from_bits(m_biased << 52);
+  result = decided ? scaled : zeros;
+  known = decided | zero;
+}
+
+// The densities of x[0 .. count), count of any size; returns whether every
+// one is decided. Whole blocks are taken in place; a last, partial block is
+// taken again as the block that ends at count, overlapping the one before it
+// (the values are pure, so lanes done twice give the same bytes). Only a
+// count below N goes through a padded block, gathered and scattered lane by
+// lane.
+template <int N, Products kind>
+[[gnu::always_inline]] inline bool DensitiesInBlocks(const double* x, double* density,
+                                                     std::int64_t* decided, int count) {
+  using Real = typename Lanes<N>::Real;
+  using Mask = typename Lanes<N>::Mask;
+  Real result;
+  Mask known;
+  Mask all = ~Mask{};
+  if (count < N) {
+    Real block = {};
+    for (int lane = 0; lane < count; ++lane) block[lane] = x[lane];
+    DensityLanes<N, kind>(block, result, known);
+    for (int lane = 0; lane < count; ++lane) {
+      density[lane] = result[lane];
+      decided[lane] = known[lane];
+      all[lane] = known[lane];
+    }
+  } else {
+    const auto block_at = [&](int i) {
+      Real block;
+      std::memcpy(&block, x + i, sizeof block);
+      DensityLanes<N, kind>(block, result, known);
+      std::memcpy(density + i, &result, sizeof result);
+      std::memcpy(decided + i, &known, sizeof known);
+      all &= known;
+    };
+    int i = 0;
+    for (; i + N <= count; i += N) block_at(i);
+    if (i < count) block_at(count - N);  // the overlapping last block
+  }
+  std::uint64_t every_lane = ~std::uint64_t{0};
+  for (int lane = 0; lane < N; ++lane) every_lane &= all[lane];
+  return every_lane != 0;
+}
+
+// Flags each of N running sums sum = before + addend whose double may differ
+// from the double of the extended sum. A plain double sum gives the extended
+// sum's double unless the extended rounding moves the sum onto a point
+// halfway between two doubles. With 2^E the power of two at the bottom of
+// the sum's binade:
+//   - that needs a rounding error within one extended unit, 2^(E-63), under
+//     half a unit, 2^(E-53): flagged;
+//   - where the sum is 2^E itself the units below are half as large, so the
+//     band under 2^(E-54) is flagged too, for every sum (a false alarm costs
+//     one extended sum);
+//   - sums below kSmallestLaneMagnitude, zero included, are always flagged.
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::Mask FlagBlock(typename Lanes<N>::Real before,
+                                                                typename Lanes<N>::Real sum,
+                                                                typename Lanes<N>::Real addend) {
+  using Real = typename Lanes<N>::Real;
+  using Bits = typename Lanes<N>::Bits;
+  constexpr std::uint64_t kExponentMask = std::uint64_t{0x7FF} << 52;
+  const Real zeros = {};
+  const Real addend_virtual = sum - before;
+  const Real signed_error = (before - (sum - addend_virtual)) + (addend - addend_virtual);
+  const Real power = std::bit_cast<Real>(std::bit_cast<Bits>(sum) & kExponentMask);
+  const Real error = std::bit_cast<Real>(std::bit_cast<Bits>(signed_error) & ~kSignBit);
+  const Real above = power * 0x1p-53 - error;  // exact where it matters
+  const Real below = power * 0x1p-54 - error;
+  // power < 2^-900 just where |sum| < 2^-900, both being powers of two.
+  return ((above > zeros) & (above <= power * 0x1p-63)) |
+         ((below > zeros) & (below <= power * 0x1p-64)) | (power < kSmallestLaneMagnitude);
+}
+
+// Flags the running sums chain[i + 1] = chain[i] + addends[i], i < count, of
+// any count, with the same overlapping last block as the densities (a count
+// below N is padded with zero addends, which leave the last sum standing
+// exactly); returns whether any is flagged.
+template <int N>
+[[gnu::always_inline]] inline bool FlagUncertainSums(const double* chain, const double* addends,
+                                                     std::int64_t* flags, int count) {
+  using Real = typename Lanes<N>::Real;
+  using Mask = typename Lanes<N>::Mask;
+  Mask any = {};
+  if (count < N) {
+    const Real last = Real{} + chain[count];
+    Real before = last;
+    Real sum = last;
+    Real addend = {};
+    for (int lane = 0; lane < count; ++lane) {
+      before[lane] = chain[lane];
+      sum[lane] = chain[lane + 1];
+      addend[lane] = addends[lane];
+    }
+    any = FlagBlock<N>(before, sum, addend);
+    for (int lane = 0; lane < count; ++lane) flags[lane] = any[lane];
+  } else {
+    const auto block_at = [&](int i) {
+      Real before;
+      Real sum;
+      Real addend;
+      std::memcpy(&before, chain + i, sizeof before);
+      std::memcpy(&sum, chain + i + 1, sizeof sum);
+      std::memcpy(&addend, addends + i, sizeof addend);
+      const Mask flagged = FlagBlock<N>(before, sum, addend);
+      std::memcpy(flags + i, &flagged, sizeof flagged);
+      any |= flagged;
+    };
+    int i = 0;
+    for (; i + N <= count; i += N) block_at(i);
+    if (i < count) block_at(count - N);  // the overlapping last block
+  }
+  std::uint64_t all_lanes = 0;
+  for (int lane = 0; lane < N; ++lane) all_lanes |= any[lane];
+  return all_lanes != 0;
+}
+
+}  // namespace
+}  // namespace fast_road

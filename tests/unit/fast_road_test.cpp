@@ -1,0 +1,90 @@
+// The fast road's contract: the doubles of the extended definition, for any
+// count of densities or running sums, whole blocks or not.
+#include "numeric/fast/fast_road.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "numeric/density_definition.h"
+#include "numeric/extended.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+TEST(FastRoad, DensitiesAreTheDefinedDouble) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> x(-40, 40);
+  long checked = 0;
+  while (checked < 2000000) {
+    // Counts of every remainder, one value up to more than a chunk.
+    const int count = 1 + static_cast<int>(random() % 300);
+    std::vector<double> at(count);
+    for (int i = 0; i < count; ++i) at[i] = (checked + i) % 4 ? x(random) : x(random) / 1024;
+    std::vector<double> density(count);
+    fast_road::NormalDensities(at.data(), density.data(), count);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(density[i], NormalDensityByDefinition(at[i])) << std::hexfloat << at[i];
+    }
+    checked += count;
+  }
+  const std::vector<double> special = {0.0, -0.0, 1e-300, 5e-324, 37.4, 38.6, 1e10, 1e300, -37.5};
+  std::vector<double> density(special.size());
+  fast_road::NormalDensities(special.data(), density.data(), static_cast<int>(special.size()));
+  for (std::size_t i = 0; i < special.size(); ++i) {
+    EXPECT_EQ(density[i], NormalDensityByDefinition(special[i])) << special[i];
+  }
+  // Not a number in, not a number out, as on the extended road.
+  const double no_numbers[3] = {kInfinity, -kInfinity, std::numeric_limits<double>::quiet_NaN()};
+  fast_road::NormalDensities(no_numbers, density.data(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(density[i])) << no_numbers[i];
+}
+
+// The running sums on the extended road, one at a time.
+std::vector<double> ExtendedSums(double start, const std::vector<double>& addends) {
+  std::vector<double> sums;
+  for (double a : addends) sums.push_back(start = StoreDouble(Extended{start} + a));
+  return sums;
+}
+
+TEST(FastRoad, RunningSumsAreTheExtendedSums) {
+  std::mt19937_64 random(9);
+  std::uniform_real_distribution<double> unit(-0.5, 0.5);
+  long differ_from_double = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const int count = static_cast<int>(random() % 300);
+    // Equal steps, as the abscissae take; ordinates of every size; tiny
+    // values below the lanes' range; and steps that cancel to zero.
+    const int kind = round % 4;
+    const double h = unit(random);
+    std::vector<double> addends(count);
+    for (int i = 0; i < count; ++i) {
+      switch (kind) {
+        case 0: addends[i] = h; break;
+        case 1:
+          addends[i] = std::ldexp(unit(random) + 0.5, -static_cast<int>(random() % 64));
+          break;
+        case 2: addends[i] = std::ldexp(unit(random), -1060); break;
+        default: addends[i] = i % 2 ? -h : h; break;
+      }
+    }
+    const double start = kind == 3 ? 0 : unit(random);
+    const std::vector<double> expected = ExtendedSums(start, addends);
+    std::vector<double> sums(count);
+    fast_road::RunningSums(start, addends.data(), sums.data(), count);
+    ASSERT_EQ(sums, expected) << "round " << round << ", " << count << " sums";
+    const double last = count ? expected.back() : start;
+    ASSERT_EQ(fast_road::LastRunningSum(start, addends.data(), count), last) << "round " << round;
+    double plain = start;
+    for (double a : addends) plain += a;
+    differ_from_double += plain != last;
+  }
+  // The cases are worth the name: plain double sums go wrong in some.
+  EXPECT_GT(differ_from_double, 0);
+}
+
+}  // namespace
