@@ -2,6 +2,8 @@
 
 namespace {
 
+TextEncoding chosen_encoding = TextEncoding::kShiftJis;
+
 // clang-format off
 constexpr Text kTexts[] = {
 // BEGIN GENERATED texts (tools/gen_tables.py)
@@ -32,4 +34,18 @@ const Text& GetText(TextId id) {
 
 std::span<const Text> AllTexts() {
   return kTexts;
+}
+
+void ChooseTextEncoding(TextEncoding encoding) {
+  chosen_encoding = encoding;
+}
+
+TextEncoding ChosenTextEncoding() {
+  return chosen_encoding;
+}
+
+std::string_view DialogueText(TextId id) {
+  const Text& text = GetText(id);
+  if (chosen_encoding == TextEncoding::kShiftJis) return text.shift_jis;
+  return {reinterpret_cast<const char*>(text.readable.data()), text.readable.size()};
 }

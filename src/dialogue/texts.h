@@ -1,7 +1,7 @@
 // The program's Japanese texts. Each is kept readable, as UTF-8, beside the
 // Shift-JIS (code page 932) bytes that the program writes; the bytes are
 // produced from the readable text by tools/gen_tables.py and checked by the
-// tests.
+// tests. With --utf-8 the program writes the readable text itself instead.
 #pragma once
 
 #include <span>
@@ -34,7 +34,20 @@ struct Text {
 const Text& GetText(TextId id);
 std::span<const Text> AllTexts();
 
-// The Shift-JIS bytes of a dialogue text, which are written unchanged.
+// The Shift-JIS bytes of a text.
 inline std::string_view ShiftJis(TextId id) {
   return GetText(id).shift_jis;
 }
+
+// The encoding the program writes its texts in: one setting for the whole
+// run, chosen from the command line before anything is written.
+enum class TextEncoding {
+  kShiftJis,  // the stored bytes (on Windows, the report's texts go through
+              // the ANSI code page)
+  kUtf8,      // the readable text, for UTF-8 terminals (--utf-8)
+};
+void ChooseTextEncoding(TextEncoding encoding);
+TextEncoding ChosenTextEncoding();
+
+// The bytes of a dialogue text in the chosen encoding, written unchanged.
+std::string_view DialogueText(TextId id);

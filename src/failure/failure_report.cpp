@@ -49,6 +49,7 @@ class Formatter {
 }  // namespace
 
 std::string LoadText(TextId id) {
+  if (ChosenTextEncoding() == TextEncoding::kUtf8) return std::string(DialogueText(id));
   const Text& text = GetText(id);
   return platform::ToSystemCodePage(text.readable, text.shift_jis);
 }

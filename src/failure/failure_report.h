@@ -75,7 +75,8 @@ class EInvalidOp : public EMathError {
   const char* ClassName() const override { return "EInvalidOp"; }
 };
 
-// A stored text in the system's code page.
+// A stored text in the system's code page, or in UTF-8 where that encoding
+// is chosen.
 std::string LoadText(TextId id);
 
 // The message of an input/output code.

@@ -63,6 +63,12 @@ std::string ToSystemCodePage(std::u8string_view unicode, std::string_view shift_
 enum class FailureHandler { kProgram, kPlatform };
 FailureHandler OfferFailureToPlatform();
 
+// The system's own conventions for a command-line tool: the line end of its
+// text files ("\n"; "\r\n" on Windows), and the help option its users type
+// besides --help ("/?" on Windows; none elsewhere, an empty text).
+std::string_view TextLineEnd();
+std::string_view SystemHelpOption();
+
 [[noreturn]] void ExitProcess(int code);
 
 }  // namespace platform

@@ -94,6 +94,14 @@ FailureHandler OfferFailureToPlatform() {
   return FailureHandler::kProgram;
 }
 
+std::string_view TextLineEnd() {
+  return "\n";
+}
+
+std::string_view SystemHelpOption() {
+  return "";
+}
+
 void ExitProcess(int code) {
   _exit(code);
 }

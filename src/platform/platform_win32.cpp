@@ -135,6 +135,14 @@ FailureHandler OfferFailureToPlatform() {
   return FailureHandler::kPlatform;
 }
 
+std::string_view TextLineEnd() {
+  return "\r\n";
+}
+
+std::string_view SystemHelpOption() {
+  return "/?";
+}
+
 void ExitProcess(int code) {
   ::ExitProcess(static_cast<UINT>(code));
 }
