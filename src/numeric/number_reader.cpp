@@ -105,24 +105,22 @@ void NumberScanner::Add(unsigned char byte) {
 
 NumberReading NumberScanner::Finish() const {
   using Status = NumberReading::Status;
+  constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
   if (state_ != State::kInteger && state_ != State::kFraction && state_ != State::kExponentDigits) {
     return {Status::kNotANumber, 0};
   }
-  bool overflow = false;
-  if (integer_excess_ > 0) {
-    // A run of digits that exceeds the extended range by itself overflows,
-    // whatever exponent follows it.
-    Scale(digits_, integer_excess_, overflow);
-    if (integer_excess_ >= kInfiniteExponent) overflow = true;
-  }
-  const std::int64_t n =
-      (exponent_negative_ ? -exponent_ : exponent_) - fraction_count_ + integer_excess_;
-  bool scaling_overflow = false;
-  Extended value = Scale(digits_, n, scaling_overflow);
-  if (overflow || scaling_overflow) {
-    return {Status::kOverflow, negative_ ? -std::numeric_limits<Extended>::infinity()
-                                         : std::numeric_limits<Extended>::infinity()};
-  }
+  // The written exponent less the digits after the point decides the
+  // saturation, whatever the digits are.
+  const std::int64_t written = (exponent_negative_ ? -exponent_ : exponent_) - fraction_count_;
+  if (written >= kInfiniteExponent) return {Status::kNumber, negative_ ? -kInfinity : kInfinity};
+  if (written <= -kInfiniteExponent) return {Status::kNumber, negative_ ? -Extended{0} : 0};
+  // Within it, the digits beyond the 64th before the point raise the
+  // exponent; where that carries the value out of range, the scaling
+  // overflows (such digits follow 64 significant ones, so the value is not 0).
+  const std::int64_t n = written + integer_excess_;
+  bool overflow = n >= kInfiniteExponent;
+  const Extended value = overflow ? kInfinity : Scale(digits_, n, overflow);
+  if (overflow) return {Status::kOverflow, negative_ ? -kInfinity : kInfinity};
   return {Status::kNumber, negative_ ? -value : value};
 }
 

@@ -12,6 +12,15 @@
 // exponent and the point give. Only the first 64 significant digits are
 // accumulated; a further digit before the point adds one to the decimal
 // exponent and one after it is dropped, far below the extended precision.
+//
+// The written exponent less the count of digits after the point saturates:
+// from 5120 on the token reads as infinity, from -5120 down as zero,
+// whatever its digits. Otherwise a finite value beyond the extended range
+// overflows in the scaling:
+//   "7" + 4999 zeros + "e-4998"   reads 70
+//   "1" + 5000 zeros + "e-6000"   reads 0
+//   5000 ones + "e5120"           reads infinity
+//   "1" + 5000 zeros              overflows
 #pragma once
 
 #include <cstdint>

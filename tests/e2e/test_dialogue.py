@@ -90,6 +90,8 @@ class FileAndPipeRuns(unittest.TestCase):
          dialogue("-2.0E+0068", "100.00")),
         ("a long fraction read whole", b"70." + b"0" * 5000 + b"\n0\n",
          dialogue(" 2.28", "100.00")),
+        ("long digits brought back by the exponent", b"7" + b"0" * 4999 + b"e-4998\n0\n",
+         dialogue(" 2.28", "100.00")),
         ("double-byte text after the number", b"70 \x95\xce\x8d\xb7\r\n0\r\n",
          dialogue(" 2.28", "100.00")),
     ]

@@ -115,10 +115,45 @@ TEST(NumberReader, LongTokensReadWhole) {
   const std::string digits64 = "1234567890123456789012345678901234567890123456789012345678901234";
   EXPECT_EQ(ReadNumber(digits64 + "5e-1").value, ReadNumber(digits64).value);
   EXPECT_EQ(ReadNumber(digits64 + ".999").value, ReadNumber(digits64).value);
-  // A run of digits that exceeds the extended range by itself overflows,
-  // whatever exponent follows.
-  EXPECT_EQ(ReadNumber("1" + std::string(5000, '0')).status, Status::kOverflow);
-  EXPECT_EQ(ReadNumber("1" + std::string(6000, '0') + "e-6000").status, Status::kOverflow);
+}
+
+// The written exponent, less the digits after the point, saturates whatever
+// the digits; the digits beyond the 64th only raise the exponent, and a
+// value beyond the extended range overflows in the scaling.
+TEST(NumberReader, LongTokensUnderTheSaturation) {
+  const Extended kInfinity = std::numeric_limits<Extended>::infinity();
+  const auto zeros = [](int count) { return std::string(count, '0'); };
+  const struct {
+    std::string token;
+    Status status;
+    Extended value;
+  } kCases[] = {
+      {"7" + zeros(4999) + "e-4998", Status::kNumber, 70},
+      {"-7" + zeros(4999) + "e-4998", Status::kNumber, -70},
+      {"1" + zeros(5000) + "e-6000", Status::kNumber, 0},
+      {"1" + zeros(6000) + "e-5120", Status::kNumber, 0},
+      {"0." + zeros(5119) + "1", Status::kNumber, 0},
+      // Digits after the point that follow 64 significant ones are dropped
+      // and count for nothing.
+      {"1" + zeros(5000) + "." + zeros(120) + "e-5000", Status::kNumber, 1},
+      {std::string(5000, '1') + "e5120", Status::kNumber, kInfinity},
+      {"0." + zeros(10) + "e5130", Status::kNumber, kInfinity},
+      {"1" + zeros(5000), Status::kOverflow, kInfinity},
+      {"-1" + zeros(6000), Status::kOverflow, -kInfinity},
+      {"1" + zeros(6000) + "e-1000", Status::kOverflow, kInfinity},
+  };
+  for (const auto& [token, status, value] : kCases) {
+    const NumberReading reading = ReadNumber(token);
+    EXPECT_EQ(reading.status, status) << token.substr(0, 12) << " of " << token.size();
+    EXPECT_EQ(static_cast<double>(reading.value), static_cast<double>(value))
+        << token.substr(0, 12) << " of " << token.size();
+  }
+  // Still finite where the exponent brings the value back into range.
+  const NumberReading back = ReadNumber("1" + zeros(6000) + "e-5119");
+  EXPECT_EQ(back.status, Status::kNumber);
+  EXPECT_EQ(back.value, ReadNumber("1" + zeros(63) + "e818").value);
+  // The sign of a saturated zero is kept.
+  EXPECT_TRUE(std::signbit(ReadNumber("-1" + zeros(5000) + "e-6000").value));
 }
 
 // With at most 19 digits (below 2^64, so accumulated exactly) and a decimal
