@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "support/exact_rounding.h"
+
 namespace {
 
 struct TextCase {
@@ -45,38 +47,6 @@ TEST(NumberText, FixedCases) {
     NumberTextBuffer buffer;
     EXPECT_EQ(NumberText(c.value, buffer), c.text) << "value " << c.value;
   }
-}
-
-// Between 1 and 100 the text is the exact value of the double rounded half
-// away from zero to 2 decimals; below 1 also, but for doubles within 5e-18 of
-// a tie, which count as the tie.
-std::string ExactRounding(double value) {
-  char exact[128];
-  std::snprintf(exact, sizeof exact, "%.70f", std::fabs(value));  // exact in glibc
-  std::string s(exact);
-  const std::size_t point = s.find('.');
-  const bool up = s[point + 3] >= '5';
-  std::string kept = s.substr(0, point + 3);
-  if (up) {
-    std::size_t i = kept.size();
-    while (i-- > 0) {
-      if (kept[i] == '.') continue;
-      if (kept[i] != '9') {
-        ++kept[i];
-        break;
-      }
-      kept[i] = '0';
-      if (i == 0) kept.insert(0, "1");
-    }
-  }
-  if (std::signbit(value)) kept.insert(0, "-");
-  if (kept.size() < 5) kept.insert(0, 5 - kept.size(), ' ');
-  return kept;
-}
-
-bool NearTie(double value) {
-  const double scaled = std::fabs(value) * 100;
-  return std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-12;
 }
 
 TEST(NumberText, AgreesWithExactDecimalRounding) {
