@@ -36,11 +36,13 @@ def extended_parts(x: Fraction):
 
 
 def extended_literal(x: Fraction) -> str:
+    """The C++ expression of the nearest extended value, exact in either
+    representation of the extended type."""
     if x == 0:
-        return "0.0L"
+        return "Extended{0}"
     sign = "-" if x < 0 else ""
     m, e = extended_parts(abs(x))
-    return f"{sign}0x{m:016X}p{e}L"
+    return f"{sign}ExtendedFromParts(0x{m:016X}, {e})"
 
 
 def extended_value(x: Fraction) -> Fraction:

@@ -42,8 +42,8 @@ void WriteText(TextId id) {
 // double range overflows here, before the rest of its line is discarded.
 double StoreScore(const NumberReading& reading) {
   if (reading.status == NumberReading::Status::kOverflow) RaiseOverflow();
-  const double stored = static_cast<double>(reading.value);
-  if (std::isinf(stored) && std::isfinite(reading.value)) RaiseOverflow();
+  const double stored = StoreDouble(reading.value);
+  if (std::isinf(stored) && IsFinite(reading.value)) RaiseOverflow();
   return stored;
 }
 

@@ -9,7 +9,7 @@ namespace {
 // 2 pi as the extended value of the decimal 6.283185307179586477; its square
 // root is taken at run time, at extended precision.
 // BEGIN GENERATED two_pi (tools/gen_tables.py)
-constexpr Extended kTwoPi = 0xC90FDAA22168C235p-61L;
+constexpr Extended kTwoPi = ExtendedFromParts(0xC90FDAA22168C235, -61);
 // END GENERATED two_pi
 
 }  // namespace
@@ -17,5 +17,5 @@ constexpr Extended kTwoPi = 0xC90FDAA22168C235p-61L;
 double NormalDensityByDefinition(double x) {
   const Extended wide = x;
   const Extended q = -(wide * wide) / 2;
-  return StoreDouble(ExtendedExp(q) / std::sqrt(kTwoPi));
+  return StoreDouble(ExtendedExp(q) / Sqrt(kTwoPi));
 }

@@ -15,9 +15,9 @@ namespace exp_reduction {
 // clang-format off
 // BEGIN GENERATED exp_reduction (tools/gen_tables.py)
 // For Extended: k * head exact for |k| < 2^24 (a 40-bit head).
-inline constexpr Extended kThirtyTwoOverLn2 = 0xB8AA3B295C17F0BCp-58L;
-inline constexpr Extended kLn2Over32Head = 0xB17217F7D1000000p-69L;
-inline constexpr Extended kLn2Over32Tail = 0xCF79ABC9E3B39804p-109L;
+inline constexpr Extended kThirtyTwoOverLn2 = ExtendedFromParts(0xB8AA3B295C17F0BC, -58);
+inline constexpr Extended kLn2Over32Head = ExtendedFromParts(0xB17217F7D1000000, -69);
+inline constexpr Extended kLn2Over32Tail = ExtendedFromParts(0xCF79ABC9E3B39804, -109);
 // For double lanes: k * head exact for |k| < 2^15 (a 38-bit head).
 inline constexpr double kThirtyTwoOverLn2Double = 0x1.71547652b82fep+5;
 inline constexpr double kLn2Over32HeadDouble = 0x1.62e42fefa0000p-6;

@@ -23,52 +23,53 @@ struct HighLow {
 // 2^(j/32), j = 0 .. 31: high is the nearest extended value, low the rest.
 constexpr HighLow kExp2Fractions[32] = {
 // BEGIN GENERATED exp2 (tools/gen_tables.py)
-    {0x8000000000000000p-63L, 0.0L},
-    {0x82CD8698AC2BA1D7p-63L, 0xF8A91D6D19482FFDp-129L},
-    {0x85AAC367CC487B15p-63L, -0xE8DA91CF7AACF938p-129L},
-    {0x88980E8092DA8527p-63L, 0xBBF1AED9318CEAC6p-128L},
-    {0x8B95C1E3EA8BD6E7p-63L, -0x8373AF14EB586DFDp-132L},
-    {0x8EA4398B45CD53C0p-63L, 0xB70051321E0F5317p-129L},
-    {0x91C3D373AB11C336p-63L, 0xFD6D8E0AE5AC9D82p-131L},
-    {0x94F4EFA8FEF70961p-63L, 0xBA2BEB4495477951p-129L},
-    {0x9837F0518DB8A96Fp-63L, 0x8D5A46305C85EDEDp-128L},
-    {0x9B8D39B9D54E5539p-63L, -0xBAAFD0BAB86781C2p-128L},
-    {0x9EF5326091A111AEp-63L, -0xBEDDC1EC288C045Dp-128L},
-    {0xA27043030C496819p-63L, -0xC90BF620FE6042B1p-128L},
-    {0xA5FED6A9B15138EAp-63L, 0xE5EBFB10B88380D9p-130L},
-    {0xA9A15AB4EA7C0EF8p-63L, 0xA83C49D86A63F4E6p-128L},
-    {0xAD583EEA42A14AC6p-63L, 0x93015191EB345D89p-128L},
-    {0xB123F581D2AC2590p-63L, -0xF05F902D25BD44E3p-128L},
-    {0xB504F333F9DE6484p-63L, 0xB2FB1366EA957D3Ep-128L},
-    {0xB8FBAF4762FB9EE9p-63L, 0xDC3CBBC2B35B2D0Dp-130L},
-    {0xBD08A39F580C36BFp-63L, -0xAEFDC09325E0A10Cp-128L},
-    {0xC12C4CCA66709456p-63L, 0xF88AFAB34A010F6Bp-128L},
-    {0xC5672A115506DADDp-63L, 0xF8AB432593767CDEp-129L},
-    {0xC9B9BD866E2F27A3p-63L, -0xFE3C0DABF5DD2D04p-128L},
-    {0xCE248C151F8480E4p-63L, -0xEE53E3835069C895p-130L},
-    {0xD2A81D91F12AE45Ap-63L, 0x912472BE1EF20143p-130L},
-    {0xD744FCCAD69D6AF4p-63L, 0xE69A2EE640B4FF78p-129L},
-    {0xDBFBB797DAF23755p-63L, 0xF610356A78A6A991p-129L},
-    {0xE0CCDEEC2A94E111p-63L, 0xCB12A091BA667944p-132L},
-    {0xE5B906E77C8348A8p-63L, 0xF2F47A5276DD8765p-130L},
-    {0xEAC0C6E7DD24392Fp-63L, -0xBF4A29323E46AC15p-129L},
-    {0xEFE4B99BDCDAF5CBp-63L, 0x8CAC39ED291B7226p-128L},
-    {0xF5257D152486CC2Cp-63L, 0xF73A18F5DB301F87p-128L},
-    {0xFA83B2DB722A033Ap-63L, 0xF84B762862BAFF99p-128L},
+    {ExtendedFromParts(0x8000000000000000, -63), Extended{0}},
+    {ExtendedFromParts(0x82CD8698AC2BA1D7, -63), ExtendedFromParts(0xF8A91D6D19482FFD, -129)},
+    {ExtendedFromParts(0x85AAC367CC487B15, -63), -ExtendedFromParts(0xE8DA91CF7AACF938, -129)},
+    {ExtendedFromParts(0x88980E8092DA8527, -63), ExtendedFromParts(0xBBF1AED9318CEAC6, -128)},
+    {ExtendedFromParts(0x8B95C1E3EA8BD6E7, -63), -ExtendedFromParts(0x8373AF14EB586DFD, -132)},
+    {ExtendedFromParts(0x8EA4398B45CD53C0, -63), ExtendedFromParts(0xB70051321E0F5317, -129)},
+    {ExtendedFromParts(0x91C3D373AB11C336, -63), ExtendedFromParts(0xFD6D8E0AE5AC9D82, -131)},
+    {ExtendedFromParts(0x94F4EFA8FEF70961, -63), ExtendedFromParts(0xBA2BEB4495477951, -129)},
+    {ExtendedFromParts(0x9837F0518DB8A96F, -63), ExtendedFromParts(0x8D5A46305C85EDED, -128)},
+    {ExtendedFromParts(0x9B8D39B9D54E5539, -63), -ExtendedFromParts(0xBAAFD0BAB86781C2, -128)},
+    {ExtendedFromParts(0x9EF5326091A111AE, -63), -ExtendedFromParts(0xBEDDC1EC288C045D, -128)},
+    {ExtendedFromParts(0xA27043030C496819, -63), -ExtendedFromParts(0xC90BF620FE6042B1, -128)},
+    {ExtendedFromParts(0xA5FED6A9B15138EA, -63), ExtendedFromParts(0xE5EBFB10B88380D9, -130)},
+    {ExtendedFromParts(0xA9A15AB4EA7C0EF8, -63), ExtendedFromParts(0xA83C49D86A63F4E6, -128)},
+    {ExtendedFromParts(0xAD583EEA42A14AC6, -63), ExtendedFromParts(0x93015191EB345D89, -128)},
+    {ExtendedFromParts(0xB123F581D2AC2590, -63), -ExtendedFromParts(0xF05F902D25BD44E3, -128)},
+    {ExtendedFromParts(0xB504F333F9DE6484, -63), ExtendedFromParts(0xB2FB1366EA957D3E, -128)},
+    {ExtendedFromParts(0xB8FBAF4762FB9EE9, -63), ExtendedFromParts(0xDC3CBBC2B35B2D0D, -130)},
+    {ExtendedFromParts(0xBD08A39F580C36BF, -63), -ExtendedFromParts(0xAEFDC09325E0A10C, -128)},
+    {ExtendedFromParts(0xC12C4CCA66709456, -63), ExtendedFromParts(0xF88AFAB34A010F6B, -128)},
+    {ExtendedFromParts(0xC5672A115506DADD, -63), ExtendedFromParts(0xF8AB432593767CDE, -129)},
+    {ExtendedFromParts(0xC9B9BD866E2F27A3, -63), -ExtendedFromParts(0xFE3C0DABF5DD2D04, -128)},
+    {ExtendedFromParts(0xCE248C151F8480E4, -63), -ExtendedFromParts(0xEE53E3835069C895, -130)},
+    {ExtendedFromParts(0xD2A81D91F12AE45A, -63), ExtendedFromParts(0x912472BE1EF20143, -130)},
+    {ExtendedFromParts(0xD744FCCAD69D6AF4, -63), ExtendedFromParts(0xE69A2EE640B4FF78, -129)},
+    {ExtendedFromParts(0xDBFBB797DAF23755, -63), ExtendedFromParts(0xF610356A78A6A991, -129)},
+    {ExtendedFromParts(0xE0CCDEEC2A94E111, -63), ExtendedFromParts(0xCB12A091BA667944, -132)},
+    {ExtendedFromParts(0xE5B906E77C8348A8, -63), ExtendedFromParts(0xF2F47A5276DD8765, -130)},
+    {ExtendedFromParts(0xEAC0C6E7DD24392F, -63), -ExtendedFromParts(0xBF4A29323E46AC15, -129)},
+    {ExtendedFromParts(0xEFE4B99BDCDAF5CB, -63), ExtendedFromParts(0x8CAC39ED291B7226, -128)},
+    {ExtendedFromParts(0xF5257D152486CC2C, -63), ExtendedFromParts(0xF73A18F5DB301F87, -128)},
+    {ExtendedFromParts(0xFA83B2DB722A033A, -63), ExtendedFromParts(0xF84B762862BAFF99, -128)},
 // END GENERATED exp2
 };
 // clang-format on
 
 // 1/n! for n = 2 .. 8.
 constexpr Extended kInverseFactorial[] = {
-    1.0L / 2, 1.0L / 6, 1.0L / 24, 1.0L / 120, 1.0L / 720, 1.0L / 5040, 1.0L / 40320,
+    Extended{1} / 2,   Extended{1} / 6,    Extended{1} / 24,    Extended{1} / 120,
+    Extended{1} / 720, Extended{1} / 5040, Extended{1} / 40320,
 };
 
 // Beyond these, e^x is infinite or below the smallest subnormal.
-constexpr Extended kOverflowBound = 11357.0L;
-constexpr Extended kUnderflowBound = -11400.0L;
+constexpr Extended kOverflowBound = 11357;
+constexpr Extended kUnderflowBound = -11400;
 // Adding and removing 1.5 * 2^63 rounds to an integer, ties to even.
-constexpr Extended kRoundingShift = 0x1.8p63L;
+constexpr Extended kRoundingShift = ExtendedFromParts(3, 62);
 
 // 2^m as a double, built from its bits, for the normal range of doubles.
 constexpr int kDoubleBias = 1023;
@@ -87,7 +88,7 @@ Extended ScaleByPowerOfTwo(Extended y, int m) {
   if (m < kDoubleMinExponent && m >= kTwoStepLimit) {
     return (y * DoublePowerOfTwo(kDoubleMinExponent)) * DoublePowerOfTwo(m - kDoubleMinExponent);
   }
-  return std::ldexp(y, m);
+  return ScaledByPowerOfTwo(y, m);
 }
 
 }  // namespace
@@ -98,12 +99,12 @@ Extended ExtendedExp(Extended x) {
   // For an infinite x this is infinity minus infinity.
   const Extended r = (x - k_real * kLn2Over32Head) - k_real * kLn2Over32Tail;
   if (r != r) return r;
-  if (x > kOverflowBound) return 0x1p16383L * 2;    // overflows, with its flag
-  if (x < kUnderflowBound) return 0x1p-16445L / 2;  // underflows to 0
+  if (x > kOverflowBound) return ExtendedFromParts(1, 16383) * 2;    // overflows, with its flag
+  if (x < kUnderflowBound) return ExtendedFromParts(1, -16445) / 2;  // underflows to 0
 
   // k_real is a whole number far inside the double range: going through
   // double avoids the x87 control-word switch of a direct conversion.
-  const auto k = static_cast<std::int32_t>(static_cast<double>(k_real));
+  const auto k = static_cast<std::int32_t>(StoreDouble(k_real));
   const HighLow& fraction = kExp2Fractions[k & 31];
   const int m = k >> 5;  // floor(k / 32)
 

@@ -21,11 +21,11 @@ void CountUp(std::int64_t& counter, std::int64_t step = 1) {
 // extended range on the way.
 Extended Scale(Extended value, std::int64_t n, bool& overflow) {
   overflow = false;
-  if (n >= kInfiniteExponent) return std::numeric_limits<Extended>::infinity();
+  if (n >= kInfiniteExponent) return kExtendedInfinity;
   if (n <= -kInfiniteExponent) return 0;
   if (n > 0) {
     Extended scaled = MultiplyByPowerOfTen(value, static_cast<int>(n));
-    overflow = scaled == std::numeric_limits<Extended>::infinity();
+    overflow = scaled == kExtendedInfinity;
     return scaled;
   }
   if (n < 0) return DivideByPowerOfTen(value, static_cast<int>(-n));
@@ -105,7 +105,7 @@ void NumberScanner::Add(unsigned char byte) {
 
 NumberReading NumberScanner::Finish() const {
   using Status = NumberReading::Status;
-  constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+  constexpr Extended kInfinity = kExtendedInfinity;
   if (state_ != State::kInteger && state_ != State::kFraction && state_ != State::kExponentDigits) {
     return {Status::kNotANumber, 0};
   }

@@ -51,7 +51,7 @@ struct Digits {
 
 std::string_view NumberText(double value, NumberTextBuffer& buffer) {
   const bool negative = std::signbit(value);
-  const Extended magnitude = std::fabs(static_cast<Extended>(value));
+  const Extended magnitude = Abs(Extended{value});
 
   // Scale into [1, 16) (for magnitudes from 10 on); k is the decimal exponent.
   Extended scaled = magnitude;

@@ -1,5 +1,7 @@
-// The floating-point unit's settings and fault flags: the x87, which carries
-// every extended step, and the SSE unit, which carries the doubles.
+// The floating-point unit's settings and fault flags: the x87 (or the
+// software extended type), which carries every extended step, and the unit
+// that carries the doubles. floating_point_x87.cpp and floating_point_soft.cpp
+// implement it, picked by CMake with the extended type.
 //
 // The faults that end a run (an invalid operation, an overflow) are masked
 // in the hardware and taken from the flags at fixed points, so that they

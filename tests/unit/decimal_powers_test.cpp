@@ -3,10 +3,11 @@
 #include "numeric/decimal_powers.h"
 
 #include <gtest/gtest.h>
-#include <quadmath.h>
 
 #include <cmath>
 #include <cstdint>
+
+#include "support/wide.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST(DecimalPowers, ExactUpToTenToThe27) {
   // 10^n = 5^n 2^n, exact while 5^n fits 64 bits.
   std::uint64_t five_to_the_n = 1;
   for (int n = 0; n <= 27; ++n, five_to_the_n *= 5) {
-    EXPECT_EQ(SmallPowerOfTen(n), std::ldexp(static_cast<Extended>(five_to_the_n), n)) << n;
+    EXPECT_EQ(SmallPowerOfTen(n), ScaledByPowerOfTwo(static_cast<Extended>(five_to_the_n), n)) << n;
   }
 }
 
@@ -23,11 +24,11 @@ TEST(DecimalPowers, ExactUpToTenToThe27) {
 constexpr double kStepsError = 3;
 
 double UlpsFromExact(Extended value, int n) {
-  const __float128 exact = powq(10, n);
+  const Quad exact = QuadPow(10, n);
   int exponent = 0;
-  frexpq(exact, &exponent);
-  return static_cast<double>(fabsq(static_cast<__float128>(value) - exact) /
-                             ldexpq(1, exponent - 64));
+  QuadFrexp(exact, &exponent);
+  return static_cast<double>(QuadAbs(QuadFromExtended(value) - exact) /
+                             QuadLdexp(1, exponent - 64));
 }
 
 TEST(DecimalPowers, ScalingStaysCloseToTheExactPower) {
@@ -40,9 +41,9 @@ TEST(DecimalPowers, ScalingStaysCloseToTheExactPower) {
 
 TEST(DecimalPowers, MultiplyAndDivideAgreeOnExactPowers) {
   // Where every factor is exact the steps are exact too.
-  EXPECT_EQ(MultiplyByPowerOfTen(7, 20), 7e20L);
-  EXPECT_EQ(DivideByPowerOfTen(7e20L, 20), 7);
-  EXPECT_EQ(MultiplyByPowerOfTen(0.5L, 3), 500);
+  EXPECT_EQ(MultiplyByPowerOfTen(7, 20), Extended{7e20});
+  EXPECT_EQ(DivideByPowerOfTen(7e20, 20), 7);
+  EXPECT_EQ(MultiplyByPowerOfTen(0.5, 3), 500);
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 #include "numeric/density_definition.h"
 
 #include <gtest/gtest.h>
-#include <quadmath.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include "support/wide.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ namespace {
 TEST(DensityDefinition, AgreesWithQuadPrecision) {
   std::mt19937_64 random(3);
   std::uniform_real_distribution<double> x(-40, 40);
-  const __float128 root_two_pi = sqrtq(2 * acosq(-1));
+  const Quad root_two_pi = QuadSqrt(2 * QuadPi());
   for (int i = 0; i < 100000; ++i) {
     const double at = x(random);
-    const __float128 wide = at;
-    const double reference = static_cast<double>(expq(-wide * wide / 2) / root_two_pi);
+    const Quad wide = at;
+    const double reference = static_cast<double>(QuadExp(-wide * wide / 2) / root_two_pi);
     const double ours = NormalDensityByDefinition(at);
     ASSERT_LE(std::fabs(ours - reference), std::nextafter(reference, 1.0) - reference)
         << std::hexfloat << at;

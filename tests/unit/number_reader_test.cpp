@@ -10,14 +10,16 @@
 #include <random>
 #include <string>
 
+#include "support/wide.h"
+
 namespace {
 
 using Status = NumberReading::Status;
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+constexpr Extended kInfinity = kExtendedInfinity;
 
 struct ReaderCase {
   const char* token;
-  long double value;
+  Extended value;
 };
 
 TEST(NumberReader, AcceptedForms) {
@@ -28,33 +30,34 @@ TEST(NumberReader, AcceptedForms) {
       {"7E+1", 70},
       {"700e-1", 70},
       {"70.", 70},
-      {".5", 0.5L},
-      {"65.5", 65.5L},
+      {".5", 0.5},
+      {"65.5", 65.5},
       {"-50", -50},
       {"0", 0},
       {".", 0},
-      {"-.", -0.0L},
+      {"-.", -0.0},
       {"e5", 0},
       {"+e5", 0},
-      {"-0", -0.0L},
+      {"-0", -0.0},
       {"007", 7},
       {"1e0", 1},
       {"1E-0", 1},
-      {"0.0625", 0.0625L},
+      {"0.0625", 0.0625},
       {"0e5120", kInfinity},
       {"1e6000", kInfinity},
       {"-1e6000", -kInfinity},
       {"1e-5120", 0},
-      {"-1e-5120", -0.0L},
+      {"-1e-5120", -0.0},
       {"1e99999999999999999999999", kInfinity},
       {"5e-99999999999999999999999", 0},
-      {"18446744073709551615", 18446744073709551615.0L},  // 2^64 - 1, accumulated exactly
+      {"18446744073709551615",
+       ExtendedFromParts(0xFFFFFFFFFFFFFFFF, 0)},  // 2^64 - 1, accumulated exactly
   };
   for (const ReaderCase& c : cases) {
     const NumberReading reading = ReadNumber(c.token);
     EXPECT_EQ(reading.status, Status::kNumber) << c.token;
     EXPECT_EQ(reading.value, c.value) << c.token;
-    EXPECT_EQ(std::signbit(reading.value), std::signbit(c.value)) << c.token;
+    EXPECT_EQ(SignBit(reading.value), SignBit(c.value)) << c.token;
   }
 }
 
@@ -88,10 +91,10 @@ TEST(NumberReader, ExtendedRangeLimits) {
   // 1e308 and 1e400 are extended values; whether they fit a double is the
   // store's business.
   EXPECT_EQ(ReadNumber("1e400").status, Status::kNumber);
-  EXPECT_TRUE(std::isfinite(ReadNumber("1e400").value));
+  EXPECT_TRUE(IsFinite(ReadNumber("1e400").value));
   EXPECT_GT(ReadNumber("1e-400").value, 0);
-  EXPECT_EQ(static_cast<double>(ReadNumber("1e-400").value), 0.0);
-  EXPECT_GT(static_cast<double>(ReadNumber("1e-320").value), 0.0);
+  EXPECT_EQ(StoreDouble(ReadNumber("1e-400").value), 0.0);
+  EXPECT_GT(StoreDouble(ReadNumber("1e-320").value), 0.0);
   for (const char* token : {"1e4933", "1e5000", "-1e5119", "123456789e4930"}) {
     const NumberReading reading = ReadNumber(token);
     EXPECT_EQ(reading.status, Status::kOverflow) << token;
@@ -104,9 +107,9 @@ TEST(NumberReader, LongTokensReadWhole) {
   // A 71-byte token is neither cut nor misread: the digits beyond the 64th
   // significant one act as a decimal exponent.
   EXPECT_EQ(ReadNumber("1" + zeros70).value, ReadNumber("1" + std::string(63, '0') + "e7").value);
-  EXPECT_EQ(static_cast<double>(ReadNumber("1" + zeros70).value), 1e70);
-  EXPECT_EQ(static_cast<double>(ReadNumber("0." + zeros70 + "1").value), 1e-71);
-  EXPECT_EQ(static_cast<double>(ReadNumber("70." + std::string(5000, '0')).value), 70.0);
+  EXPECT_EQ(StoreDouble(ReadNumber("1" + zeros70).value), 1e70);
+  EXPECT_EQ(StoreDouble(ReadNumber("0." + zeros70 + "1").value), 1e-71);
+  EXPECT_EQ(StoreDouble(ReadNumber("70." + std::string(5000, '0')).value), 70.0);
   EXPECT_EQ(ReadNumber(std::string(5000, '0') + "70").value, 70);
   // A broken byte far beyond the 64th still breaks the token.
   EXPECT_EQ(ReadNumber("1" + zeros70 + "x").status, Status::kNotANumber);
@@ -121,7 +124,6 @@ TEST(NumberReader, LongTokensReadWhole) {
 // the digits; the digits beyond the 64th only raise the exponent, and a
 // value beyond the extended range overflows in the scaling.
 TEST(NumberReader, LongTokensUnderTheSaturation) {
-  const Extended kInfinity = std::numeric_limits<Extended>::infinity();
   const auto zeros = [](int count) { return std::string(count, '0'); };
   const struct {
     std::string token;
@@ -145,7 +147,7 @@ TEST(NumberReader, LongTokensUnderTheSaturation) {
   for (const auto& [token, status, value] : kCases) {
     const NumberReading reading = ReadNumber(token);
     EXPECT_EQ(reading.status, status) << token.substr(0, 12) << " of " << token.size();
-    EXPECT_EQ(static_cast<double>(reading.value), static_cast<double>(value))
+    EXPECT_EQ(StoreDouble(reading.value), StoreDouble(value))
         << token.substr(0, 12) << " of " << token.size();
   }
   // Still finite where the exponent brings the value back into range.
@@ -153,12 +155,15 @@ TEST(NumberReader, LongTokensUnderTheSaturation) {
   EXPECT_EQ(back.status, Status::kNumber);
   EXPECT_EQ(back.value, ReadNumber("1" + zeros(63) + "e818").value);
   // The sign of a saturated zero is kept.
-  EXPECT_TRUE(std::signbit(ReadNumber("-1" + zeros(5000) + "e-6000").value));
+  EXPECT_TRUE(SignBit(ReadNumber("-1" + zeros(5000) + "e-6000").value));
 }
 
 // With at most 19 digits (below 2^64, so accumulated exactly) and a decimal
 // exponent of at most 27 either way (an exact power of ten), the value takes a
-// single rounding, so it equals the correctly rounded strtold.
+// single rounding, so it equals the correctly rounded strtold (where long
+// double is quadruple, strtold's value rounded to extended: a second rounding
+// that differs only if the quadruple value lands on an extended tie, about
+// once in 2^48).
 TEST(NumberReader, AgreesWithStrtoldWhereBothRoundOnce) {
   std::mt19937_64 random(71);
   for (int i = 0; i < 100000; ++i) {
@@ -172,7 +177,7 @@ TEST(NumberReader, AgreesWithStrtoldWhereBothRoundOnce) {
                         digits.substr(point) + "e" + std::to_string(n + fraction);
     const NumberReading reading = ReadNumber(token);
     ASSERT_EQ(reading.status, Status::kNumber) << token;
-    ASSERT_EQ(reading.value, std::strtold(token.c_str(), nullptr)) << token;
+    ASSERT_EQ(reading.value, ExtendedFromLongDouble(std::strtold(token.c_str(), nullptr))) << token;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "numeric/density_definition.h"
 #include "numeric/number_text.h"
+#include "support/wide.h"
 
 namespace {
 
@@ -58,18 +59,20 @@ TEST(ScoreConversion, TrapezoidDeviationFromTheExactTail) {
   EXPECT_NEAR(trapezoid - exact, 0.000385, 0.000005);
 }
 
-// The conversion written plainly, step by step at extended precision, with
-// the density by its definition: the fast roads must give the same bits.
+// The conversion written plainly, step by step at extended precision (the
+// x87's own wherever there is one), with the density by its definition: the
+// fast roads must give the same bits.
 double PlainAreaFromMean(double z) {
-  const double h = static_cast<double>(static_cast<long double>(z) / 100);
+  using Wide = ReferenceExtended;
+  const double h = StoreReference(Wide{z} / 100);
   double t = 0;
-  double s = static_cast<double>(static_cast<long double>(NormalDensityByDefinition(0)) / 2);
+  double s = StoreReference(Wide{NormalDensityByDefinition(0)} / 2);
   for (int i = 0; i < 99; ++i) {
-    t = static_cast<double>(static_cast<long double>(t) + h);
-    s = static_cast<double>(static_cast<long double>(NormalDensityByDefinition(t)) + s);
+    t = StoreReference(Wide{t} + h);
+    s = StoreReference(Wide{NormalDensityByDefinition(t)} + s);
   }
-  s = static_cast<double>(static_cast<long double>(NormalDensityByDefinition(z)) / 2 + s);
-  return static_cast<double>(static_cast<long double>(s) * h);
+  s = StoreReference(Wide{NormalDensityByDefinition(z)} / 2 + s);
+  return StoreReference(Wide{s} * h);
 }
 
 TEST(ScoreConversion, FastRoadsGiveThePlainResult) {

@@ -1,0 +1,11 @@
+// The processor's features where it is not x86: none of the x86 lane
+// kernels' instruction sets, so the fast road takes its portable two lanes.
+#include "platform/cpu.h"
+
+namespace platform {
+
+bool HasAvx2AndFma() {
+  return false;
+}
+
+}  // namespace platform
