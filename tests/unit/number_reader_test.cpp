@@ -44,6 +44,8 @@ TEST(NumberReader, AcceptedForms) {
       {"1E-0", 1},
       {"0.0625", 0.0625},
       {"0e5120", kInfinity},
+      {"e12345678", kInfinity},  // no digits, but the exponent saturates
+      {"-.e5120", -kInfinity},
       {"1e6000", kInfinity},
       {"-1e6000", -kInfinity},
       {"1e-5120", 0},
