@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "support/samples.h"
+#include "support/x87_status.h"
 
 namespace {
 
@@ -47,15 +47,15 @@ std::string Show(SoftExtended x) {
 
 // The invalid and overflow flags of the last operation, as a pair of bits.
 int HardFlags() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_OVERFLOW);
-  return ((raised & FE_INVALID) != 0 ? 1 : 0) | ((raised & FE_OVERFLOW) != 0 ? 2 : 0);
+  const std::uint16_t raised = x87::StatusWord();
+  return ((raised & x87::kInvalid) != 0 ? 1 : 0) | ((raised & x87::kOverflow) != 0 ? 2 : 0);
 }
 int SoftFlags() {
   const SoftExtendedFlagSet flags = SoftExtendedFlags();
   return (flags.invalid ? 1 : 0) | (flags.overflow ? 2 : 0);
 }
 void ClearFlags() {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  x87::ClearExceptions();
   ClearSoftExtendedFlags();
 }
 
@@ -67,7 +67,7 @@ bool Agree(Operation operation, SoftExtended a, SoftExtended b, int n, std::stri
   ClearFlags();
   volatile long double ha = Hard(a);
   volatile long double hb = Hard(b);
-  long double hard = 0;
+  volatile long double hard = 0;
   switch (operation) {
     case Operation::kAdd: hard = ha + hb; break;
     case Operation::kSubtract: hard = ha - hb; break;
@@ -89,7 +89,7 @@ bool Agree(Operation operation, SoftExtended a, SoftExtended b, int n, std::stri
     case Operation::kCount: break;
   }
   const int soft_flags = SoftFlags();
-  const SoftExtended expected = Soft(hard);
+  const SoftExtended expected = Soft(static_cast<long double>(hard));
   // ldexp comes from the C library, which is not asked for x87 flags.
   const bool flags_agree = operation == Operation::kScale || hard_flags == soft_flags;
   if (expected.SignExponent() == soft.SignExponent() &&
@@ -120,7 +120,6 @@ bool ConversionsAgree(SoftExtended a, SoftExtended b, double d, std::int64_t i, 
   ClearFlags();
   const SoftExtended from_double = d;
   const bool double_agrees =
-      std::memcmp(&from_double, &from_double, 0) == 0 &&
       Soft(static_cast<long double>(d)).SignExponent() == from_double.SignExponent() &&
       Soft(static_cast<long double>(d)).Significand() == from_double.Significand();
   const SoftExtended from_integer = i;
