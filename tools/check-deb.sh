@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 tested=$1
 deb=$(ls build/release/deviation-rank_*.deb)
 
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"  # every control field, Depends included
 dpkg-deb --contents "$deb"
 dpkg -i "$deb"
 trap 'dpkg -r deviation-rank >/dev/null' EXIT
