@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-cmake --workflow --preset fuzz >/dev/null
+cmake --workflow --preset fuzz
 findings=build/fuzz/findings
 mkdir -p "$findings"
 status=0
