@@ -58,9 +58,31 @@ inline Extended ExtendedFromBits(ExtendedBits bits) {
 inline Extended Sqrt(Extended x) {
   return std::sqrt(x);
 }
-// x * 2^n with a single rounding.
+// x * 2^n with a single rounding, in products by exact powers of two
+// rather than the C library's ldexpl, which would bring in libm for this
+// alone. Steps beyond the range of one power are exact, or their rounding
+// cannot matter: a step down by 2^-16318 rounds only where |x| < 2^-64,
+// and then the whole result lies below half the smallest subnormal, 0.
 inline Extended ScaledByPowerOfTwo(Extended x, int n) {
-  return std::ldexp(x, n);
+  constexpr int kLargestPower = 16383;     // 2^16383, the largest power of two
+  constexpr int kSmallestNormal = -16382;  // 2^-16382, the smallest normal one
+  constexpr int kStepDown = -16382 + 64;   // a step that keeps 64 bits above it
+  constexpr Extended kUp = ExtendedFromParts(1, kLargestPower);
+  constexpr Extended kDown = ExtendedFromParts(1, kStepDown);
+  for (int step = 0; step < 2 && n > kLargestPower; ++step) {
+    x *= kUp;
+    n -= kLargestPower;
+  }
+  for (int step = 0; step < 2 && n < kSmallestNormal; ++step) {
+    x *= kDown;
+    n -= kStepDown;
+  }
+  // Any further scale gives infinity or 0 whatever x is.
+  n = n > kLargestPower ? kLargestPower : n < kSmallestNormal ? kSmallestNormal : n;
+  constexpr int kBias = 16383;
+  const Extended power =
+      ExtendedFromBits({std::uint64_t{1} << 63, static_cast<std::uint16_t>(n + kBias)});
+  return x * power;
 }
 inline Extended Abs(Extended x) {
   return std::fabs(x);
