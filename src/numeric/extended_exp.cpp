@@ -81,7 +81,7 @@ double DoublePowerOfTwo(int m) {
 
 // y * 2^m with a single rounding. Doubles cover the whole range that the
 // conversion uses (down to about 2^-1160) in at most two exact steps; only
-// results near the ends of the extended range take the library's ldexp.
+// results near the ends of the extended range take the general scaling.
 constexpr int kTwoStepLimit = 2 * kDoubleMinExponent;
 Extended ScaleByPowerOfTwo(Extended y, int m) {
   if (m >= kDoubleMinExponent && m <= kDoubleMaxExponent) return y * DoublePowerOfTwo(m);
