@@ -8,33 +8,23 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 
 #include "support/samples.h"
+#include "support/x87.h"
 
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the x87's long double");
-
 long double Hard(Extended x) {
   const ExtendedBits bits = BitsOf(x);
-  long double h = 0;
-  std::memcpy(&h, &bits.significand, sizeof bits.significand);
-  std::memcpy(reinterpret_cast<char*>(&h) + sizeof bits.significand, &bits.sign_exponent,
-              sizeof bits.sign_exponent);
-  return h;
+  return x87::FromFields({bits.sign_exponent, bits.significand});
 }
 
 // The same value's fields, NaN payloads included.
 bool SameBits(Extended ours, long double library) {
   const ExtendedBits bits = BitsOf(ours);
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &library, sizeof significand);
-  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&library) + sizeof significand,
-              sizeof sign_exponent);
-  return bits.significand == significand && bits.sign_exponent == sign_exponent;
+  const x87::Fields fields = x87::FieldsOf(library);
+  return bits.significand == fields.significand && bits.sign_exponent == fields.sign_exponent;
 }
 
 Extended FromFields(std::uint16_t sign_exponent, std::uint64_t significand) {
@@ -78,10 +68,8 @@ TEST(Extended, ScaledByPowerOfTwoIsLdexpOnRandomOperands) {
   const int count = Samples(2000000);
   int differences = 0;
   for (int i = 0; i < count; ++i) {
-    // Any finite sign, exponent and significand (explicit leading bit set
-    // for normals, clear for subnormals).
-    // Exponents anywhere, near 1 (where a scale into the subnormals takes
-    // more than one step) and among the subnormals.
+    // Any finite sign; exponents anywhere, near 1 (where a scale into the
+    // subnormals takes more than one step) and among the subnormals.
     const std::uint64_t kind = random() % 3;
     const auto biased = static_cast<std::uint16_t>(kind == 0   ? random() % 0x7FFF
                                                    : kind == 1 ? 16383 - 100 + random() % 200
@@ -97,6 +85,7 @@ TEST(Extended, ScaledByPowerOfTwoIsLdexpOnRandomOperands) {
       case 2: significand &= ~low; break;  // short ones
       default: break;
     }
+    // The leading bit is explicit: set for normals, clear for subnormals.
     significand = biased == 0 ? significand & ~(std::uint64_t{1} << 63)
                               : significand | std::uint64_t{1} << 63;
     const auto sign = static_cast<std::uint16_t>(random() % 2 ? 0x8000 : 0);

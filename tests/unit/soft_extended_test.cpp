@@ -13,29 +13,17 @@
 #include <vector>
 
 #include "support/samples.h"
-#include "support/x87_status.h"
+#include "support/x87.h"
 
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the x87's long double");
-
 long double Hard(SoftExtended x) {
-  long double h = 0;
-  const std::uint64_t significand = x.Significand();
-  const std::uint16_t sign_exponent = x.SignExponent();
-  std::memcpy(&h, &significand, sizeof significand);
-  std::memcpy(reinterpret_cast<char*>(&h) + sizeof significand, &sign_exponent,
-              sizeof sign_exponent);
-  return h;
+  return x87::FromFields({x.SignExponent(), x.Significand()});
 }
 
 SoftExtended Soft(long double h) {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &h, sizeof significand);
-  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&h) + sizeof significand,
-              sizeof sign_exponent);
-  return SoftExtended::FromFields(sign_exponent, significand);
+  const x87::Fields fields = x87::FieldsOf(h);
+  return SoftExtended::FromFields(fields.sign_exponent, fields.significand);
 }
 
 std::string Show(SoftExtended x) {
