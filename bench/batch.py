@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """Whole-process batch benchmark.
 
-Builds the program twice in Release mode, the fast build and the reference
-build (DEVIATION_RANK_REFERENCE_ARITHMETIC=ON: the C library's expl and no
-vector road), generates a file of
-scores in mixed forms ending in 0, runs each build with standard input and
-output redirected to files, and prints scores per second and peak resident
-memory. It also checks that both builds wrote the same bytes.
+Builds the program with two presets, release (the fast build) and reference
+(the C library's expl and no vector road), generates a file of scores in
+mixed forms ending in 0 (tools/workloads.py), runs each build with standard
+input and output redirected to files, and prints scores per second and peak
+resident memory. It also checks that both builds wrote the same bytes.
 
   python3 bench/batch.py [--scores N] [--runs R] [--sweep] [--memory]
 
@@ -19,7 +18,6 @@ through a pipe.
 """
 import argparse
 import filecmp
-import random
 import subprocess
 import sys
 import tempfile
@@ -27,52 +25,21 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-BUILDS = {
-    "fast build": ("bench-fast", "OFF"),
-    "reference build": ("bench-reference", "ON"),
-}
+sys.path.insert(0, str(ROOT / "tools"))
+from workloads import mixed, sweep  # noqa: E402
+
+BUILDS = {"fast build": "release", "reference build": "reference"}
+NEWLINE = b"\n"
 
 
-def build(folder, reference):
-    binary = ROOT / "build" / folder
-    subprocess.run(["cmake", "-S", str(ROOT), "-B", str(binary), "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF",
-                    f"-DDEVIATION_RANK_REFERENCE_ARITHMETIC={reference}"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(binary)], check=True, stdout=subprocess.DEVNULL)
-    return binary / "src" / "deviation-rank"
-
-
-def score_line(rng):
-    """One score in one of several written forms; never one that reads as 0."""
-    value = rng.gauss(50, 15) if rng.random() < 0.9 else rng.uniform(-100, 200)
-    if abs(value) < 1:
-        value = 50.0  # so that no form rounds it to 0, which would end the run
-    form = rng.randrange(8)
-    if form == 0:
-        text = str(int(value) or 1)
-    elif form == 1:
-        text = f"{value:.1f}"
-    elif form == 2:
-        text = f"{value:.2f}"
-    elif form == 3:
-        text = f"+{value:g}" if value > 0 else f"{value:g}"
-    elif form == 4:
-        text = f"{value:.3e}"
-    elif form == 5:
-        text = f" \t{value:.2f}"
-    elif form == 6:
-        text = f"{value:.2f}  点"
-    else:
-        text = f"{value * 10:.1f}e-1"
-    return text.encode("cp932") + (b"\r\n" if rng.random() < 0.5 else b"\n")
+def build(preset):
+    for step in (["--preset", preset], ["--build", "--preset", preset]):
+        subprocess.run(["cmake", *step], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    return ROOT / "build" / preset / "src" / "deviation-rank"
 
 
 def make_input(path, count):
-    rng = random.Random(20261211)
-    with open(path, "wb") as f:
-        f.write(b"".join(score_line(rng) for _ in range(count)))
-        f.write(b"0\r\n")
+    path.write_bytes(mixed(count))
 
 
 def measured(program, report):
@@ -124,7 +91,7 @@ def main():
     parser.add_argument("--memory", action="store_true")
     args = parser.parse_args()
 
-    programs = {name: build(*settings) for name, settings in BUILDS.items()}
+    programs = {name: build(preset) for name, preset in BUILDS.items()}
     with tempfile.TemporaryDirectory() as folder:
         source = Path(folder) / "scores.txt"
         make_input(source, args.scores)
@@ -155,16 +122,15 @@ def main():
     if args.sweep:
         with tempfile.TemporaryDirectory() as folder:
             source = Path(folder) / "sweep.txt"
-            # 0.00 would end the run: it comes last.
-            lines = [f"{n / 100:.2f}\n" for n in range(-10000, 90001) if n != 0] + ["0.00\n"]
-            source.write_text("".join(lines))
+            data = sweep()
+            source.write_bytes(data)
             outputs = []
             for name, program in programs.items():
                 target = Path(folder) / f"{name}.sweep"
                 run_once(program, source, target)
                 outputs.append(target)
             same = filecmp.cmp(*outputs, shallow=False)
-            print(f"sweep of {len(lines)} scores from -100.00 to 900.00: outputs "
+            print(f"sweep of {data.count(NEWLINE)} scores from -100.00 to 900.00: outputs "
                   f"{'identical' if same else 'DIFFER'}")
             if not same:
                 sys.exit(1)
