@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "conversion/score_conversion.h"
+#include "failure/floating_point_faults.h"
 #include "numeric/extended_exp.h"
 #include "numeric/number_reader.h"
 #include "numeric/number_text.h"
-#include "numeric/score_conversion.h"
-#include "platform/floating_point.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ BENCHMARK(BM_ReadNumber);
 
 // The floating-point unit is set as the program sets it.
 int main(int argc, char** argv) {
-  if (!platform::SetFloatingPointSettings()) return 1;
+  if (!SetFloatingPointSettings()) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,5 @@
 // Fuzzes the whole program with any byte stream on standard input, through
-// the in-memory platform. The first byte picks the circumstances: bit 0
+// the program entry on in-memory streams. The first byte picks the circumstances: bit 0
 // standard output is a terminal, bit 1 --utf-8, bits 2 to 7 the size of the
 // reads (1 to 64 bytes). Properties: the run ends, without a crash; its output
 // is the title, then well-formed cycles of an empty line, the prompt and a
@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/console_output.h"
-#include "dialogue/io_codes.h"
-#include "dialogue/score_input.h"
-#include "dialogue/texts.h"
-#include "memory_platform.h"
-
-// The program's entry point, renamed in this build (see CMakeLists.txt).
-int ProgramMain(int argc, char** argv);
+#include "console/console_output.h"
+#include "console/io_codes.h"
+#include "console/score_input.h"
+#include "console/texts.h"
+#include "memory_streams.h"
+#include "platform/platform.h"
+#include "program/program.h"
 
 namespace {
 
@@ -65,6 +64,7 @@ bool IsReport(std::string_view rest) {
     }
   }
   if (pieces.size() != 6) return false;
+  const std::string module = platform::ModuleName();
   const struct {
     const char* name;
     TextId message;
@@ -74,7 +74,7 @@ bool IsReport(std::string_view rest) {
   for (const auto& error : kErrors) {
     std::string_view r = rest;
     if (!Consume(r, pieces[0]) || !Consume(r, error.name) || !Consume(r, pieces[1]) ||
-        !Consume(r, "deviation-rank") || !Consume(r, pieces[2]) || r.size() < 8) {
+        !Consume(r, module) || !Consume(r, pieces[2]) || r.size() < 8) {
       continue;
     }
     for (int i = 0; i < 8; ++i) {
@@ -106,15 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Output = StandardOutput{};
   TakePendingIoCode();
 
-  char name[] = "deviation-rank";
-  char option[] = "--utf-8";
-  char* argv[] = {name, utf8 ? option : nullptr, nullptr};
-  int code;
-  try {
-    code = ProgramMain(utf8 ? 2 : 1, argv);
-  } catch (const ProcessEnded& ended) {
-    code = ended.code;
-  }
+  const std::string_view utf8_option[] = {"--utf-8"};
+  const int code = RunProgram(std::span(utf8_option, utf8 ? 1 : 0));
 
   Check(Streams.error.empty());
   std::string_view rest = Streams.output;

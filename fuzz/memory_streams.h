@@ -1,7 +1,7 @@
-// The in-memory standard streams behind memory_platform.cpp.
+// The standard streams in memory, for the dialogue fuzzer: memory_streams.cpp
+// takes the place of the operating system's platform/<os>/standard_streams.cpp.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -14,8 +14,3 @@ struct MemoryStreams {
   std::string error;
 };
 extern MemoryStreams Streams;
-
-// Thrown by platform::ExitProcess: the run has ended with this exit code.
-struct ProcessEnded {
-  int code;
-};

@@ -5,7 +5,6 @@
 // and wherever both round just once (at most 19 significant digits and a
 // decimal scale of at most 27 either way), its value is the correctly rounded
 // one of strtold.
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -88,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (significant.size() > 19 || scale < -27 || scale > 27) return 0;
-  errno = 0;
   const long double expected = std::strtold(token.c_str(), nullptr);
   if (reading.status != NumberReading::Status::kNumber || reading.value != expected) std::abort();
   return 0;

@@ -157,7 +157,7 @@ BLOCKS = {
     "exp_reduction": ("src/numeric/exp_reduction.h", lambda p: exp_reduction()),
     "two_pi": ("src/numeric/density_definition.cpp", lambda p: two_pi_literal()),
     "density_table": ("src/numeric/fast/density_table.h", lambda p: density_table()),
-    "texts": ("src/dialogue/texts.cpp", sjis_texts),
+    "texts": ("src/console/texts.cpp", sjis_texts),
 }
 
 

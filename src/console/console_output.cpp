@@ -1,8 +1,9 @@
-#include "dialogue/console_output.h"
+#include "console/console_output.h"
 
 #include <algorithm>
 
-#include "dialogue/io_codes.h"
+#include "console/io_codes.h"
+#include "platform/platform.h"
 
 StandardOutput Output;
 
@@ -15,7 +16,7 @@ bool StandardOutput::Open() {
       return false;
     }
     opened_ = true;
-    kind_ = result.kind;
+    console_ = result.kind == platform::OutputKind::kConsole;
   }
   return true;
 }
@@ -39,7 +40,7 @@ void StandardOutput::WriteLineEnd() {
 }
 
 void StandardOutput::EndStatement() {
-  if (opened_ && kind_ == platform::OutputKind::kConsole) HandOver();
+  if (opened_ && console_) HandOver();
 }
 
 void StandardOutput::Flush() {

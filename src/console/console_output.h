@@ -9,8 +9,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/platform.h"
-
 class StandardOutput {
  public:
   void Write(std::string_view bytes);
@@ -30,7 +28,7 @@ class StandardOutput {
   unsigned char buffer_[kBufferSize] = {};
   std::size_t count_ = 0;
   bool opened_ = false;
-  platform::OutputKind kind_ = platform::OutputKind::kOther;
+  bool console_ = false;  // a terminal: every statement is handed over
 };
 
 extern StandardOutput Output;

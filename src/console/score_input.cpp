@@ -1,6 +1,6 @@
-#include "dialogue/score_input.h"
+#include "console/score_input.h"
 
-#include "dialogue/io_codes.h"
+#include "console/io_codes.h"
 #include "platform/platform.h"
 
 StandardInput Input;

@@ -1,4 +1,6 @@
-#include "dialogue/texts.h"
+#include "console/texts.h"
+
+#include <iterator>
 
 namespace {
 
@@ -26,14 +28,24 @@ constexpr Text kTexts[] = {
 };
 // clang-format on
 
+// The table is indexed by TextId, and the dialogue's texts have the lengths
+// that its fields and buffers are laid out for.
+constexpr bool InIdOrder() {
+  for (int i = 0; i < static_cast<int>(std::size(kTexts)); ++i) {
+    if (static_cast<int>(kTexts[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(InIdOrder(), "kTexts must list the texts in TextId order");
+static_assert(kTexts[static_cast<int>(TextId::kTitle)].shift_jis.size() == 22);
+static_assert(kTexts[static_cast<int>(TextId::kPrompt)].shift_jis.size() == 34);
+static_assert(kTexts[static_cast<int>(TextId::kBeforeNumber)].shift_jis.size() == 7);
+static_assert(kTexts[static_cast<int>(TextId::kAfterNumber)].shift_jis.size() == 12);
+
 }  // namespace
 
 const Text& GetText(TextId id) {
   return kTexts[static_cast<int>(id)];
-}
-
-std::span<const Text> AllTexts() {
-  return kTexts;
 }
 
 void ChooseTextEncoding(TextEncoding encoding) {

@@ -4,7 +4,6 @@
 // tests. With --utf-8 the program writes the readable text itself instead.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 enum class TextId {
@@ -32,12 +31,6 @@ struct Text {
 };
 
 const Text& GetText(TextId id);
-std::span<const Text> AllTexts();
-
-// The Shift-JIS bytes of a text.
-inline std::string_view ShiftJis(TextId id) {
-  return GetText(id).shift_jis;
-}
 
 // The encoding the program writes its texts in: one setting for the whole
 // run, chosen from the command line before anything is written.

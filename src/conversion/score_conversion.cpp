@@ -1,4 +1,4 @@
-#include "numeric/score_conversion.h"
+#include "conversion/score_conversion.h"
 
 #include <algorithm>
 

@@ -1,7 +1,5 @@
 #include "numeric/density_definition.h"
 
-#include <cmath>
-
 #include "numeric/extended_exp.h"
 
 namespace {

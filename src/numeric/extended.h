@@ -9,21 +9,15 @@
 // include path. Each provides
 //   Extended, kExtendedInfinity, ExtendedFromParts(significand, exponent),
 //   StoreDouble, BitsOf, ExtendedFromBits, Sqrt, ScaledByPowerOfTwo, Abs,
-//   SignBit, IsFinite
+//   SignBit, IsFinite, ExtendedFlags, ClearExtendedFlags
 // and the arithmetic and comparison operators of a floating-point type.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 
-// The two fields of an extended value: the significand (leading bit
-// explicit) and the biased exponent with the sign in its top bit.
-struct ExtendedBits {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-};
-
 #include "extended_type.h"  // the chosen representation
+#include "numeric/extended_format.h"
 
 static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<double>::is_iec559,
               "double must be IEEE 754 binary64");

@@ -8,7 +8,6 @@
 #include "numeric/extended_exp.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 #include "numeric/exp_reduction.h"
@@ -83,7 +82,7 @@ double DoublePowerOfTwo(int m) {
 // conversion uses (down to about 2^-1160) in at most two exact steps; only
 // results near the ends of the extended range take the general scaling.
 constexpr int kTwoStepLimit = 2 * kDoubleMinExponent;
-Extended ScaleByPowerOfTwo(Extended y, int m) {
+Extended ScaledInDoubleSteps(Extended y, int m) {
   if (m >= kDoubleMinExponent && m <= kDoubleMaxExponent) return y * DoublePowerOfTwo(m);
   if (m < kDoubleMinExponent && m >= kTwoStepLimit) {
     return (y * DoublePowerOfTwo(kDoubleMinExponent)) * DoublePowerOfTwo(m - kDoubleMinExponent);
@@ -113,5 +112,5 @@ Extended ExtendedExp(Extended x) {
   p = r + r * r * p;  // e^r - 1
   Extended y = fraction.high + (fraction.low + fraction.high * p);
 
-  return ScaleByPowerOfTwo(y, m);
+  return ScaledInDoubleSteps(y, m);
 }

@@ -1,7 +1,5 @@
 #include "numeric/number_reader.h"
 
-#include <limits>
-
 #include "numeric/decimal_powers.h"
 
 namespace {
@@ -17,18 +15,16 @@ void CountUp(std::int64_t& counter, std::int64_t step = 1) {
   if (counter < kCounterLimit) counter += step;
 }
 
-// value * 10^n, with n of any size, and whether a finite value ran out of the
-// extended range on the way.
-Extended Scale(Extended value, std::int64_t n, bool& overflow) {
+// value * 10^n for -5120 < n < 5120, and whether a finite value ran out of
+// the extended range on the way.
+Extended Scale(Extended value, int n, bool& overflow) {
   overflow = false;
-  if (n >= kInfiniteExponent) return kExtendedInfinity;
-  if (n <= -kInfiniteExponent) return 0;
   if (n > 0) {
-    Extended scaled = MultiplyByPowerOfTen(value, static_cast<int>(n));
+    Extended scaled = MultiplyByPowerOfTen(value, n);
     overflow = scaled == kExtendedInfinity;
     return scaled;
   }
-  if (n < 0) return DivideByPowerOfTen(value, static_cast<int>(-n));
+  if (n < 0) return DivideByPowerOfTen(value, -n);
   return value;
 }
 
@@ -119,7 +115,7 @@ NumberReading NumberScanner::Finish() const {
   // overflows (such digits follow 64 significant ones, so the value is not 0).
   const std::int64_t n = written + integer_excess_;
   bool overflow = n >= kInfiniteExponent;
-  const Extended value = overflow ? kInfinity : Scale(digits_, n, overflow);
+  const Extended value = overflow ? kInfinity : Scale(digits_, static_cast<int>(n), overflow);
   if (overflow) return {Status::kOverflow, negative_ ? -kInfinity : kInfinity};
   return {Status::kNumber, negative_ ? -value : value};
 }

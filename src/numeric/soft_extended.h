@@ -26,13 +26,10 @@
 #include <type_traits>
 #include <utility>
 
-struct SoftExtendedFlagSet {
-  bool invalid = false;   // an invalid operation: inf - inf, 0 * inf, 0 / 0, a signalling NaN...
-  bool overflow = false;  // a finite result rounded beyond the format's range
-};
+#include "numeric/extended_format.h"
 
 namespace soft_extended_detail {
-inline SoftExtendedFlagSet flags;
+inline ExtendedFlagSet flags;
 __extension__ typedef unsigned __int128 U128;  // GCC and clang; 64-bit targets
 
 constexpr int kBias = 16383;
@@ -43,10 +40,10 @@ constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 // subnormal): 2^(1 - 16383 - 63).
 constexpr int kSmallestUnit = 1 - kBias - 63;
 
-constexpr void RaiseInvalid() {
+constexpr void FlagInvalid() {
   if (!std::is_constant_evaluated()) flags.invalid = true;
 }
-constexpr void RaiseOverflow() {
+constexpr void FlagOverflow() {
   if (!std::is_constant_evaluated()) flags.overflow = true;
 }
 
@@ -57,7 +54,7 @@ constexpr int LeadingZeros(U128 x) {
 }
 }  // namespace soft_extended_detail
 
-inline SoftExtendedFlagSet SoftExtendedFlags() {
+inline ExtendedFlagSet SoftExtendedFlags() {
   return soft_extended_detail::flags;
 }
 inline void ClearSoftExtendedFlags() {
@@ -80,9 +77,9 @@ class SoftExtended {
         *this = Infinity(negative);
       } else {
         // A signalling NaN is quieted on the way in, and says so.
-        if ((fraction & (std::uint64_t{1} << 51)) == 0) RaiseInvalid();
-        *this = FromFields(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | kMaxBiased),
-                           kLeadingBit | kQuietBit | (fraction << 11));
+        if ((fraction & (std::uint64_t{1} << 51)) == 0) FlagInvalid();
+        *this = FromBits({kLeadingBit | kQuietBit | (fraction << 11),
+                          static_cast<std::uint16_t>((negative ? 0x8000 : 0) | kMaxBiased)});
       }
       return;
     }
@@ -102,12 +99,11 @@ class SoftExtended {
     *this = magnitude == 0 ? Zero(false) : Exact(negative, 0, magnitude);
   }
 
-  // The value with these fields: the sign in the top bit of sign_exponent,
-  // below it the biased exponent, and the significand with its leading bit.
-  static constexpr SoftExtended FromFields(std::uint16_t sign_exponent, std::uint64_t significand) {
+  // The value with these fields.
+  static constexpr SoftExtended FromBits(ExtendedBits bits) {
     SoftExtended x;
-    x.sign_exponent_ = sign_exponent;
-    x.significand_ = significand;
+    x.sign_exponent_ = bits.sign_exponent;
+    x.significand_ = bits.significand;
     return x;
   }
   // significand * 2^exponent, which must be exact (a constant's digits).
@@ -115,8 +111,8 @@ class SoftExtended {
     return significand == 0 ? Zero(false) : Exact(false, exponent, significand);
   }
   static constexpr SoftExtended Infinity(bool negative = false) {
-    return FromFields(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | 0x7FFF),
-                      soft_extended_detail::kLeadingBit);
+    return FromBits({soft_extended_detail::kLeadingBit,
+                     static_cast<std::uint16_t>((negative ? 0x8000 : 0) | 0x7FFF)});
   }
 
   constexpr std::uint64_t Significand() const { return significand_; }
@@ -142,10 +138,10 @@ class SoftExtended {
   constexpr SoftExtended Sqrt() const;
 
   constexpr SoftExtended operator-() const {
-    return FromFields(static_cast<std::uint16_t>(sign_exponent_ ^ 0x8000), significand_);
+    return FromBits({significand_, static_cast<std::uint16_t>(sign_exponent_ ^ 0x8000)});
   }
   constexpr SoftExtended Abs() const {
-    return FromFields(static_cast<std::uint16_t>(sign_exponent_ & 0x7FFF), significand_);
+    return FromBits({significand_, static_cast<std::uint16_t>(sign_exponent_ & 0x7FFF)});
   }
 
   friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b); }
@@ -165,7 +161,7 @@ class SoftExtended {
   // raises the invalid flag, as the x87 comparisons the compilers emit do.
   friend constexpr bool operator==(SoftExtended a, SoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) {
-      if (a.IsSignallingNaN() || b.IsSignallingNaN()) soft_extended_detail::RaiseInvalid();
+      if (a.IsSignallingNaN() || b.IsSignallingNaN()) soft_extended_detail::FlagInvalid();
       return false;
     }
     if (a.IsZero() && b.IsZero()) return true;
@@ -173,7 +169,7 @@ class SoftExtended {
   }
   friend constexpr std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) {
-      soft_extended_detail::RaiseInvalid();
+      soft_extended_detail::FlagInvalid();
       return std::partial_ordering::unordered;
     }
     if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
@@ -192,10 +188,12 @@ class SoftExtended {
   }
 
  private:
-  static constexpr SoftExtended Zero(bool negative) { return FromFields(negative ? 0x8000 : 0, 0); }
+  static constexpr SoftExtended Zero(bool negative) {
+    return FromBits({0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)});
+  }
   // The default NaN of an invalid operation (the x87's "real indefinite").
   static constexpr SoftExtended DefaultNaN() {
-    return FromFields(0xFFFF, soft_extended_detail::kLeadingBit | soft_extended_detail::kQuietBit);
+    return FromBits({soft_extended_detail::kLeadingBit | soft_extended_detail::kQuietBit, 0xFFFF});
   }
   constexpr bool IsSignallingNaN() const {
     return IsNaN() && (significand_ & soft_extended_detail::kQuietBit) == 0;
@@ -227,7 +225,7 @@ class SoftExtended {
 };
 
 constexpr SoftExtended SoftExtended::PropagateNaN(SoftExtended a, SoftExtended b) {
-  if (a.IsSignallingNaN() || b.IsSignallingNaN()) soft_extended_detail::RaiseInvalid();
+  if (a.IsSignallingNaN() || b.IsSignallingNaN()) soft_extended_detail::FlagInvalid();
   SoftExtended chosen = a;
   if (!a.IsNaN()) {
     chosen = b;
@@ -281,10 +279,10 @@ constexpr SoftExtended SoftExtended::Round(bool negative, int exponent,
   // makes it the smallest normal.
   const int biased = (kept & kLeadingBit) == 0 ? 0 : unit + 63 + kBias;
   if (biased >= kMaxBiased) {
-    RaiseOverflow();
+    FlagOverflow();
     return Infinity(negative);
   }
-  return FromFields(static_cast<std::uint16_t>(sign | biased), kept);
+  return FromBits({kept, static_cast<std::uint16_t>(sign | biased)});
 }
 
 constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
@@ -292,7 +290,7 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
   if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
   if (a.IsInfinite() || b.IsInfinite()) {
     if (a.IsInfinite() && b.IsInfinite() && a.SignBit() != b.SignBit()) {
-      RaiseInvalid();
+      FlagInvalid();
       return DefaultNaN();
     }
     return a.IsInfinite() ? a : b;
@@ -338,7 +336,7 @@ constexpr SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b) {
   const bool negative = a.SignBit() != b.SignBit();
   if (a.IsInfinite() || b.IsInfinite()) {
     if (a.IsZero() || b.IsZero()) {
-      RaiseInvalid();
+      FlagInvalid();
       return DefaultNaN();
     }
     return Infinity(negative);
@@ -354,7 +352,7 @@ constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b) {
   const bool negative = a.SignBit() != b.SignBit();
   if (a.IsInfinite()) {
     if (b.IsInfinite()) {
-      RaiseInvalid();
+      FlagInvalid();
       return DefaultNaN();
     }
     return Infinity(negative);
@@ -362,7 +360,7 @@ constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b) {
   if (b.IsInfinite()) return Zero(negative);
   if (b.IsZero()) {
     if (a.IsZero()) {
-      RaiseInvalid();
+      FlagInvalid();
       return DefaultNaN();
     }
     return Infinity(negative);  // division by zero, not a fault here
@@ -389,7 +387,7 @@ constexpr SoftExtended SoftExtended::Sqrt() const {
   if (IsNaN()) return PropagateNaN(*this, *this);
   if (IsZero()) return *this;  // sqrt(-0) is -0
   if (SignBit()) {
-    RaiseInvalid();
+    FlagInvalid();
     return DefaultNaN();
   }
   if (IsInfinite()) return *this;
@@ -431,7 +429,7 @@ constexpr double SoftExtended::ToDouble() const {
   using namespace soft_extended_detail;
   const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
   if (IsNaN()) {
-    if (IsSignallingNaN()) RaiseInvalid();
+    if (IsSignallingNaN()) FlagInvalid();
     // Quiet, with the top 52 bits of the fraction.
     const std::uint64_t fraction = ((significand_ | kQuietBit) & ~kLeadingBit) >> 11;
     return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | fraction);
@@ -470,7 +468,7 @@ constexpr double SoftExtended::ToDouble() const {
   if (kept < (std::uint64_t{1} << 52)) return std::bit_cast<double>(sign | kept);  // subnormal
   const int biased = unit + 52 + 1023;
   if (biased >= 0x7FF) {
-    RaiseOverflow();
+    FlagOverflow();
     return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
   }
   return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |

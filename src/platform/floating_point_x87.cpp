@@ -49,7 +49,7 @@ void SetMxcsr(std::uint32_t mxcsr) {
 
 }  // namespace
 
-bool SetFloatingPointSettings() {
+bool ConfigureFloatingPointUnit() {
   // The exception masks stay set: faults are read from the flags.
   auto control = static_cast<std::uint16_t>((ControlWord() & ~(kPrecisionMask | kRoundingMask)) |
                                             kExtendedNearest);
@@ -63,9 +63,9 @@ bool ExtendedPrecisionInForce() {
   return (ControlWord() & (kPrecisionMask | kRoundingMask)) == kExtendedNearest;
 }
 
-FloatingPointFaults StandingFaults() {
-  const int flags = static_cast<int>((StatusWord() | Mxcsr()) & (kInvalidFlag | kOverflowFlag));
-  return {(flags & kInvalidFlag) != 0, (flags & kOverflowFlag) != 0, flags};
+HardwareFaults StandingHardwareFaults() {
+  const std::uint32_t flags = StatusWord() | Mxcsr();
+  return {(flags & kInvalidFlag) != 0, (flags & kOverflowFlag) != 0};
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // The operating system, seen through the few services the program needs:
-// the two standard handles, the process exit, the executable's name and load
-// address, the conversion of stored Unicode texts to the system's code page,
-// and the last-chance filter. One implementation per operating system
-// (platform_posix.cpp, platform_win32.cpp), picked by CMake; the processor's
-// services are in cpu.h and floating_point.h. Nothing outside this folder
-// includes a system header.
+// the standard streams, the executable's name and load address, the system's
+// code page, and the last-chance filter. Each operating system implements it
+// in two files, picked by CMake: <os>/standard_streams.cpp, which a front-end
+// with streams of its own replaces (the dialogue fuzzer's memory), and
+// <os>/process.cpp. The floating-point unit is in floating_point.h. Nothing
+// outside this folder includes a system header.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +42,8 @@ struct OpenResult {
 OpenResult OpenStandardOutput();
 // Hands over all the bytes; returns kNoError or the code of the failure.
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count);
-// Last resort for a failure report that standard output could not take.
+// Last resort for a failure report that standard output could not take,
+// and for usage errors.
 void WriteStandardError(std::string_view bytes);
 
 // The executable's file name without its directory, in the system's bytes.
@@ -55,6 +56,8 @@ std::uintptr_t ModuleBase();
 // takes that code page to be Shift-JIS and uses the bytes stored beside the
 // text; Windows converts with its ANSI code page.
 std::string ToSystemCodePage(std::u8string_view unicode, std::string_view shift_jis);
+// True where byte opens a double-byte character in the system's code page.
+bool IsLeadByte(unsigned char byte);
 
 // Offers an unhandled failure to the platform's last-chance filter, which
 // may install the program's own filter first. Returns kPlatform where the
@@ -68,7 +71,5 @@ FailureHandler OfferFailureToPlatform();
 // besides --help ("/?" on Windows; none elsewhere, an empty text).
 std::string_view TextLineEnd();
 std::string_view SystemHelpOption();
-
-[[noreturn]] void ExitProcess(int code);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "dialogue/options.h"
+#include "program/options.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ std::string WithLineEnds(std::string_view text, std::string_view line_end) {
 
 }  // namespace
 
-Options ReadOptions(std::span<char* const> arguments, std::string_view system_help_option) {
+Options ReadOptions(std::span<const std::string_view> arguments,
+                    std::string_view system_help_option) {
   Options options;
   bool help = false;
   bool version = false;

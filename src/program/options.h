@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/texts.h"
+#include "console/texts.h"
 
 enum class Action { kDialogue, kHelp, kVersion };
 
@@ -28,7 +28,8 @@ struct Options {
 
 // The options among the arguments (argv without the program's name).
 // system_help_option is the system's own spelling of --help, or empty.
-Options ReadOptions(std::span<char* const> arguments, std::string_view system_help_option);
+Options ReadOptions(std::span<const std::string_view> arguments,
+                    std::string_view system_help_option);
 
 // The usage and version texts, each line ended by line_end.
 std::string HelpText(std::string_view line_end);

@@ -8,8 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from test_dialogue import (PROGRAM, PROMPT, RUNNER, TIMEOUT, TITLE, dialogue, normalise, report,
-                           result, run)
+from program import PROGRAM, PROMPT, RUNNER, TIMEOUT, TITLE, dialogue, normalise, report, run
 
 NOT_A_NUMBER = ("EInOutError", "入力値が数値ではありません")
 OVERFLOW = ("EOverflow", "浮動小数点数のオーバーフロー")

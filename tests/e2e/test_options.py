@@ -8,7 +8,7 @@ import unittest
 
 import test_dialogue
 import test_failures
-from test_dialogue import PROGRAM, PROMPT, RUNNER, TIMEOUT, dialogue, normalise, report, run
+from program import PROGRAM, PROMPT, RUNNER, TIMEOUT, dialogue, normalise, report, run
 
 WINDOWS = PROGRAM.endswith(".exe")
 LINE_END = b"\r\n" if WINDOWS else b"\n"

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -44,7 +43,6 @@ inline Quad QuadFrexp(Quad x, int* n) {
   return frexpq(x, n);
 }
 using ReferenceExtended = long double;
-inline constexpr bool kReferenceIsHardware = true;
 #else
 static_assert(std::numeric_limits<long double>::digits == 113,
               "long double must be quadruple here");
@@ -71,7 +69,6 @@ inline Quad QuadFrexp(Quad x, int* n) {
   return std::frexp(x, n);
 }
 using ReferenceExtended = Extended;
-inline constexpr bool kReferenceIsHardware = false;
 #endif
 
 // An extended value, exactly, in quadruple precision (finite values).
@@ -104,11 +101,7 @@ Extended ToExtended(Reference x) {
   if constexpr (std::is_same_v<Reference, Extended>) {
     return x;
   } else {
-    ExtendedBits bits;
-    std::memcpy(&bits.significand, &x, sizeof bits.significand);
-    std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&x) + sizeof bits.significand,
-                sizeof bits.sign_exponent);
-    return ExtendedFromBits(bits);
+    return ExtendedFromBits(BitsOfX87(x));
   }
 }
 template <typename Reference = ReferenceExtended>
@@ -116,12 +109,7 @@ Reference ToReference(Extended x) {
   if constexpr (std::is_same_v<Reference, Extended>) {
     return x;
   } else {
-    const ExtendedBits bits = BitsOf(x);
-    Reference out{};
-    std::memcpy(&out, &bits.significand, sizeof bits.significand);
-    std::memcpy(reinterpret_cast<char*>(&out) + sizeof bits.significand, &bits.sign_exponent,
-                sizeof bits.sign_exponent);
-    return out;
+    return X87FromBits<Reference>(BitsOf(x));
   }
 }
 

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
 
-#include "platform/floating_point.h"
+#include "failure/errors.h"
+#include "failure/floating_point_faults.h"
 #include "support/samples.h"
 #include "support/wide.h"
 
@@ -64,11 +64,11 @@ TEST(ExtendedExp, WithinOneUnitInTheLastPlace) {
 }
 
 TEST(ExtendedExp, InfiniteArgumentIsAnInvalidOperation) {
-  ASSERT_TRUE(platform::SetFloatingPointSettings());
+  ASSERT_TRUE(SetFloatingPointSettings());
   const Extended result = ExtendedExp(-kExtendedInfinity);
   EXPECT_TRUE(result != result);  // NaN
-  EXPECT_TRUE(platform::StandingFaults().invalid);
-  ASSERT_TRUE(platform::SetFloatingPointSettings());
+  EXPECT_THROW(CheckFloatingPointFaults(), EInvalidOp);
+  ASSERT_TRUE(SetFloatingPointSettings());
 }
 
 }  // namespace

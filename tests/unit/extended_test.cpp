@@ -16,19 +16,14 @@
 namespace {
 
 long double Hard(Extended x) {
-  const ExtendedBits bits = BitsOf(x);
-  return x87::FromFields({bits.sign_exponent, bits.significand});
+  return X87FromBits(BitsOf(x));
 }
 
 // The same value's fields, NaN payloads included.
 bool SameBits(Extended ours, long double library) {
   const ExtendedBits bits = BitsOf(ours);
-  const x87::Fields fields = x87::FieldsOf(library);
-  return bits.significand == fields.significand && bits.sign_exponent == fields.sign_exponent;
-}
-
-Extended FromFields(std::uint16_t sign_exponent, std::uint64_t significand) {
-  return ExtendedFromBits({significand, sign_exponent});
+  const ExtendedBits hard = BitsOfX87(library);
+  return bits.significand == hard.significand && bits.sign_exponent == hard.sign_exponent;
 }
 
 TEST(Extended, ScaledByPowerOfTwoIsLdexp) {
@@ -38,13 +33,13 @@ TEST(Extended, ScaledByPowerOfTwoIsLdexp) {
   const Extended kValues[] = {
       1,
       -1,
-      FromFields(0x3FFF, 0xC000000000000001),  // 1.5 plus one unit: ties once shifted
-      FromFields(0x7FFE, 0xFFFFFFFFFFFFFFFF),  // the largest finite
-      FromFields(0x0001, 0x8000000000000000),  // the smallest normal
-      FromFields(0x0000, 0x0000000000000001),  // the smallest subnormal
-      FromFields(0x8000, 0x4000000000000003),  // a negative subnormal
-      FromFields(0x3FBE, 0xFFFFFFFFFFFFFFFF),  // just below 2^-64
-      FromFields(0x3FBF, 0x8000000000000000),  // 2^-64
+      ExtendedFromBits({0xC000000000000001, 0x3FFF}),  // 1.5 plus one unit: ties once shifted
+      ExtendedFromBits({0xFFFFFFFFFFFFFFFF, 0x7FFE}),  // the largest finite
+      ExtendedFromBits({0x8000000000000000, 0x0001}),  // the smallest normal
+      ExtendedFromBits({0x0000000000000001, 0x0000}),  // the smallest subnormal
+      ExtendedFromBits({0x4000000000000003, 0x8000}),  // a negative subnormal
+      ExtendedFromBits({0xFFFFFFFFFFFFFFFF, 0x3FBE}),  // just below 2^-64
+      ExtendedFromBits({0x8000000000000000, 0x3FBF}),  // 2^-64
       0,
       -Extended{0},
       kExtendedInfinity,
@@ -89,7 +84,7 @@ TEST(Extended, ScaledByPowerOfTwoIsLdexpOnRandomOperands) {
     significand = biased == 0 ? significand & ~(std::uint64_t{1} << 63)
                               : significand | std::uint64_t{1} << 63;
     const auto sign = static_cast<std::uint16_t>(random() % 2 ? 0x8000 : 0);
-    const Extended x = FromFields(static_cast<std::uint16_t>(sign | biased), significand);
+    const Extended x = ExtendedFromBits({significand, static_cast<std::uint16_t>(sign | biased)});
     // Half of the scales land the result among the subnormals or just
     // around them, where a careless step would round twice.
     const int exponent = biased == 0 ? -16382 : biased - 16383;

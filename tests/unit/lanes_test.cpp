@@ -14,7 +14,7 @@
 #include "numeric/density_definition.h"
 #include "numeric/extended.h"
 #include "numeric/fast/lane_kernels.h"
-#include "platform/cpu.h"
+#include "numeric/fast/processor.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using fast_road::LaneKernels;
 
 std::vector<const LaneKernels*> KernelsOnThisProcessor() {
   std::vector<const LaneKernels*> kernels = {&fast_road::kTwoLanes};
-  if (platform::HasAvx2AndFma()) {
+  if (fast_road::HasAvx2AndFma()) {
     kernels.push_back(&fast_road::kFourLanes);
   } else {
     std::printf("this processor has no AVX2 and FMA: the four-lane kernels are not tested\n");

@@ -1,14 +1,16 @@
 // The conversion from a score to its top percentage: the written
 // percentages, its exact values and symmetry, and the plain step-by-step
 // value it must equal.
-#include "numeric/score_conversion.h"
+#include "conversion/score_conversion.h"
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
+#include <limits>
 #include <random>
 
+#include "failure/errors.h"
+#include "failure/floating_point_faults.h"
 #include "numeric/density_definition.h"
 #include "numeric/number_text.h"
 #include "support/wide.h"
@@ -84,24 +86,21 @@ TEST(ScoreConversion, FastRoadsGiveThePlainResult) {
   }
 }
 
-TEST(ScoreConversion, NormalDensityIsTheDefinedDouble) {
-  for (double at : {0.0, -0.0, 1e-300, 5e-324, 1.0, -2.5, 37.4, 38.6, 1e10, 1e300}) {
-    EXPECT_EQ(NormalDensity(at), NormalDensityByDefinition(at)) << at;
-  }
-}
-
+// The faults are read as the dialogue reads them after a conversion: the
+// hardware's flags and, with the software type, the type's own.
 TEST(ScoreConversion, OnlyAnInfiniteScoreIsAnInvalidOperation) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  // An infinite score makes the conversion raise it too.
-  const double percent = TopPercentFor(std::numeric_limits<double>::infinity());
-  EXPECT_TRUE(std::fetestexcept(FE_INVALID)) << percent;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  // No finite score does.
-  for (double score : {0.0, 50.0, 1e6, -1e300, 1.7976931348623157e308, 5e-324}) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+  ASSERT_TRUE(SetFloatingPointSettings());
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  for (double score : {kInfinity, -kInfinity}) {
     TopPercentFor(score);
-    EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO)) << score;
+    EXPECT_THROW(CheckFloatingPointFaults(), EInvalidOp) << score;
   }
+  // No finite score raises any fault.
+  for (double score : {0.0, 50.0, 1e6, -1e300, 1.7976931348623157e308, 5e-324}) {
+    TopPercentFor(score);
+    EXPECT_NO_THROW(CheckFloatingPointFaults()) << score;
+  }
+  ASSERT_TRUE(SetFloatingPointSettings());
 }
 
 }  // namespace

@@ -18,12 +18,11 @@
 namespace {
 
 long double Hard(SoftExtended x) {
-  return x87::FromFields({x.SignExponent(), x.Significand()});
+  return X87FromBits({x.Significand(), x.SignExponent()});
 }
 
 SoftExtended Soft(long double h) {
-  const x87::Fields fields = x87::FieldsOf(h);
-  return SoftExtended::FromFields(fields.sign_exponent, fields.significand);
+  return SoftExtended::FromBits(BitsOfX87(h));
 }
 
 std::string Show(SoftExtended x) {
@@ -39,7 +38,7 @@ int HardFlags() {
   return ((raised & x87::kInvalid) != 0 ? 1 : 0) | ((raised & x87::kOverflow) != 0 ? 2 : 0);
 }
 int SoftFlags() {
-  const SoftExtendedFlagSet flags = SoftExtendedFlags();
+  const ExtendedFlagSet flags = SoftExtendedFlags();
   return (flags.invalid ? 1 : 0) | (flags.overflow ? 2 : 0);
 }
 void ClearFlags() {
@@ -167,7 +166,7 @@ SoftExtended RandomOperand(std::mt19937_64& random) {
     default: break;
   }
   const std::uint16_t sign = random() % 2 ? 0x8000 : 0;
-  return SoftExtended::FromFields(static_cast<std::uint16_t>(sign | biased), significand);
+  return SoftExtended::FromBits({significand, static_cast<std::uint16_t>(sign | biased)});
 }
 
 TEST(SoftExtended, EdgeCasesAgreeWithTheX87) {

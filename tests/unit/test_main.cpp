@@ -3,6 +3,7 @@
 // settings are checked to be in force before any test runs.
 #include <gtest/gtest.h>
 
+#include "failure/floating_point_faults.h"
 #include "platform/floating_point.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class FloatingPointSettings : public testing::Environment {
  public:
   void SetUp() override {
-    ASSERT_TRUE(platform::SetFloatingPointSettings());
+    ASSERT_TRUE(SetFloatingPointSettings());
     ASSERT_TRUE(platform::ExtendedPrecisionInForce());
   }
 };

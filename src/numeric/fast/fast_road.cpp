@@ -12,13 +12,13 @@
 #include "numeric/density_definition.h"
 #include "numeric/extended.h"
 #include "numeric/fast/lane_kernels.h"
-#include "platform/cpu.h"
+#include "numeric/fast/processor.h"
 
 namespace fast_road {
 namespace {
 
 const LaneKernels& Kernels() {
-  static const LaneKernels& kernels = platform::HasAvx2AndFma() ? kFourLanes : kTwoLanes;
+  static const LaneKernels& kernels = HasAvx2AndFma() ? kFourLanes : kTwoLanes;
   return kernels;
 }
 

@@ -11,7 +11,6 @@ namespace fast_road {
 // through a padded copy.
 struct LaneKernels {
   const char* name;
-  int lanes;  // values to a block
   // density[i] for the x[i] whose double the lanes prove; decided[i] is 0
   // for the others, whose density[i] means nothing. Returns whether every
   // one is decided.
@@ -25,7 +24,7 @@ struct LaneKernels {
 // Two lanes, exact products by Dekker's splitting: any processor.
 extern const LaneKernels kTwoLanes;
 // Four lanes, exact products by fused multiply-subtract: only where the
-// processor has AVX2 and FMA (platform::HasAvx2AndFma).
+// processor has AVX2 and FMA (HasAvx2AndFma in processor.h).
 extern const LaneKernels kFourLanes;
 
 // Below this magnitude a value's units 2^-64 are not normal doubles, and the

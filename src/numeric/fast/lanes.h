@@ -1,8 +1,8 @@
 // The fast road's lanes: the densities of N arguments at once, and the check
 // of N running sums, written once for any number of lanes with GCC's vector
-// extensions. Included by the files that compile it, each for its own
-// instruction set; everything here has internal linkage, so that neither
-// file's code can stand in for the other's.
+// extensions. Each kernel file (two_lanes.cpp, four_lanes.cpp) instantiates
+// KernelsFor once, for its own instruction set; everything here has internal
+// linkage, so that neither file's code can stand in for the other's.
 //
 // Why a lane's density is the extended road's double: in units of the
 // double's last place,
@@ -269,6 +269,19 @@ template <int N>
   std::uint64_t all_lanes = 0;
   for (int lane = 0; lane < N; ++lane) all_lanes |= any[lane];
   return all_lanes != 0;
+}
+
+// The kernels for N lanes and this file's instruction set, for the one file
+// that compiles them.
+template <int N, Products kind>
+constexpr LaneKernels KernelsFor(const char* name) {
+  return {name,
+          [](const double* x, double* density, std::int64_t* decided, int count) {
+            return DensitiesInBlocks<N, kind>(x, density, decided, count);
+          },
+          [](const double* chain, const double* addends, std::int64_t* flags, int count) {
+            return FlagUncertainSums<N>(chain, addends, flags, count);
+          }};
 }
 
 }  // namespace

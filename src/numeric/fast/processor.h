@@ -1,10 +1,12 @@
-// What the processor offers the fast road.
+// What the processor offers the fast road's lanes, asked of the processor
+// itself through the compiler's built-ins: processor_x86.cpp on x86,
+// processor_generic.cpp elsewhere.
 #pragma once
 
-namespace platform {
+namespace fast_road {
 
 // True where the processor has AVX2 and FMA (four double lanes with fused
-// multiply-add); asked of the processor itself, once per call.
+// multiply-add).
 bool HasAvx2AndFma();
 
-}  // namespace platform
+}  // namespace fast_road

@@ -1,11 +1,11 @@
 // The processor's features where it is not x86: none of the x86 lane
 // kernels' instruction sets, so the fast road takes its portable two lanes.
-#include "platform/cpu.h"
+#include "numeric/fast/processor.h"
 
-namespace platform {
+namespace fast_road {
 
 bool HasAvx2AndFma() {
   return false;
 }
 
-}  // namespace platform
+}  // namespace fast_road

@@ -1,12 +1,12 @@
 // The processor's features on x86, from the CPUID instruction by way of the
 // compiler's built-ins.
-#include "platform/cpu.h"
+#include "numeric/fast/processor.h"
 
-namespace platform {
+namespace fast_road {
 
 bool HasAvx2AndFma() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
-}  // namespace platform
+}  // namespace fast_road

@@ -29,7 +29,7 @@ constexpr ExtendedBits BitsOf(Extended x) {
 }
 
 constexpr Extended ExtendedFromBits(ExtendedBits bits) {
-  return SoftExtended::FromFields(bits.sign_exponent, bits.significand);
+  return SoftExtended::FromBits(bits);
 }
 
 constexpr Extended Sqrt(Extended x) {
@@ -47,4 +47,12 @@ constexpr bool SignBit(Extended x) {
 }
 constexpr bool IsFinite(Extended x) {
   return x.IsFinite();
+}
+
+// The software type's flags, one record for the program like a status word.
+inline ExtendedFlagSet ExtendedFlags() {
+  return SoftExtendedFlags();
+}
+inline void ClearExtendedFlags() {
+  ClearSoftExtendedFlags();
 }

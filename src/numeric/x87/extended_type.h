@@ -9,8 +9,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "numeric/extended_format.h"
 
 using Extended = long double;
 
@@ -40,19 +41,11 @@ inline double StoreDouble(Extended value) {
 }
 
 inline ExtendedBits BitsOf(Extended x) {
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, &x, sizeof bits.significand);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&x) + sizeof bits.significand,
-              sizeof bits.sign_exponent);
-  return bits;
+  return BitsOfX87(x);
 }
 
 inline Extended ExtendedFromBits(ExtendedBits bits) {
-  Extended x = 0;
-  std::memcpy(&x, &bits.significand, sizeof bits.significand);
-  std::memcpy(reinterpret_cast<char*>(&x) + sizeof bits.significand, &bits.sign_exponent,
-              sizeof bits.sign_exponent);
-  return x;
+  return X87FromBits(bits);
 }
 
 inline Extended Sqrt(Extended x) {
@@ -93,3 +86,10 @@ inline bool SignBit(Extended x) {
 inline bool IsFinite(Extended x) {
   return std::isfinite(x);
 }
+
+// The x87 records its faults in its own status word, which the platform
+// reads with the doubles' flags: the type keeps none of its own.
+inline ExtendedFlagSet ExtendedFlags() {
+  return {};
+}
+inline void ClearExtendedFlags() {}

@@ -1,0 +1,86 @@
+#include "failure/failure_report.h"
+
+#include "console/console_output.h"
+#include "failure/floating_point_faults.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Fills the %s and %p fields of a format text, left to right; %p takes a
+// location as 8 upper-case hexadecimal digits.
+class Formatter {
+ public:
+  explicit Formatter(std::string_view format) : format_(format) {}
+  Formatter& Arg(std::string_view text) {
+    const auto percent = format_.find('%');
+    if (percent == std::string_view::npos || percent + 1 == format_.size()) return *this;
+    out_ += format_.substr(0, percent);
+    out_ += text;
+    format_.remove_prefix(percent + 2);
+    return *this;
+  }
+  Formatter& Location(std::uintptr_t location) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char digits[8];
+    for (int i = 7; i >= 0; --i, location >>= 4) digits[i] = kHex[location & 15];
+    return Arg(std::string_view(digits, sizeof digits));
+  }
+  std::string Text() const { return out_ + std::string(format_); }
+
+ private:
+  std::string_view format_;
+  std::string out_;
+};
+
+// The longest start of text, at most limit bytes, that ends between two
+// characters of the chosen encoding.
+std::size_t CharacterBoundary(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  if (ChosenTextEncoding() == TextEncoding::kUtf8) {
+    // Back over continuation bytes (10xxxxxx) to the start of a character.
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
+    return limit;
+  }
+  // A double-byte code page can only be walked from the start.
+  std::size_t end = 0;
+  for (;;) {
+    const std::size_t next =
+        end + (platform::IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1);
+    if (next > limit) return end;
+    end = next;
+  }
+}
+
+}  // namespace
+
+std::string FailureReport(const Exception& error, std::string_view module) {
+  const std::string& message = error.Message();
+  const bool needs_period = !message.empty() && message.back() != '.';
+  std::string report = Formatter(ReportText(TextId::kReportFormat))
+                           .Arg(error.ClassName())
+                           .Arg(module)
+                           .Location(error.Location())
+                           .Arg(message)
+                           .Arg(needs_period ? "." : "")
+                           .Text();
+  report.resize(CharacterBoundary(report, kMaxReportBytes));
+  return report;
+}
+
+int ReportFailure(const Exception& error) {
+  SetFloatingPointSettings();
+  if (platform::OfferFailureToPlatform() == platform::FailureHandler::kPlatform) {
+    return kFailureExitCode;
+  }
+  const std::string report = FailureReport(error, platform::ModuleName());
+  // The report goes to standard output, after the dialogue, like any line,
+  // and is handed over at once. Should standard output fail to take it, the
+  // whole report goes to standard error instead: no failure passes unseen.
+  TakePendingIoCode();
+  Output.Write(report);
+  Output.WriteLineEnd();
+  Output.EndStatement();
+  Output.Flush();
+  if (TakePendingIoCode() != IoCode::kNone) platform::WriteStandardError(report + "\r\n");
+  return kFailureExitCode;
+}

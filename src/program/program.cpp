@@ -1,0 +1,53 @@
+#include "program/program.h"
+
+#include <string>
+
+#include "console/console_output.h"
+#include "console/io_codes.h"
+#include "console/texts.h"
+#include "dialogue/dialogue.h"
+#include "failure/failure_report.h"
+#include "failure/floating_point_faults.h"
+#include "platform/platform.h"
+#include "program/options.h"
+
+namespace {
+
+constexpr int kNormalExitCode = 0;
+constexpr int kUntakenTextExitCode = 1;  // the usage or version text was not taken
+constexpr int kNoExtendedPrecisionExitCode = 1;
+
+// Writes the usage or version text; returns the exit code. Where standard
+// output does not take it, a line on standard error says so.
+int WriteInformation(const std::string& text) {
+  Output.Write(text);
+  Output.Flush();
+  if (TakePendingIoCode() == IoCode::kNone) return kNormalExitCode;
+  const std::string why = "deviation-rank: standard output did not take the text";
+  platform::WriteStandardError(why + std::string(platform::TextLineEnd()));
+  return kUntakenTextExitCode;
+}
+
+}  // namespace
+
+int RunProgram(std::span<const std::string_view> arguments) {
+  const Options options = ReadOptions(arguments, platform::SystemHelpOption());
+  switch (options.action) {
+    case Action::kHelp: return WriteInformation(HelpText(platform::TextLineEnd()));
+    case Action::kVersion: return WriteInformation(VersionText(platform::TextLineEnd()));
+    case Action::kDialogue: break;
+  }
+  ChooseTextEncoding(options.encoding);
+  if (!SetFloatingPointSettings()) {
+    platform::WriteStandardError("the floating-point unit does not take extended precision\r\n");
+    return kNoExtendedPrecisionExitCode;
+  }
+  try {
+    RunDialogue();
+  } catch (const Exception& error) {
+    return ReportFailure(error);
+  }
+  // A failure of this last hand-over changes nothing: the run has ended well.
+  Output.Flush();
+  return kNormalExitCode;
+}
