@@ -5,8 +5,9 @@
 namespace {
 
 constexpr int kMaxSignificantDigits = 64;
-// From 10^5120 on a token reads as infinity, and below 10^-5119 as zero,
-// whatever its digits: the three scaling factors reach no further.
+// From a decimal exponent n of 5120 on a token reads as infinity, and from
+// -5120 down as zero, whatever its digits: the three scaling factors reach no
+// further.
 constexpr int kInfiniteExponent = 5120;
 // Counters stop here; any larger value means the same thing.
 constexpr std::int64_t kCounterLimit = std::int64_t{1} << 40;
@@ -105,17 +106,16 @@ NumberReading NumberScanner::Finish() const {
   if (state_ != State::kInteger && state_ != State::kFraction && state_ != State::kExponentDigits) {
     return {Status::kNotANumber, 0};
   }
-  // The written exponent less the digits after the point decides the
-  // saturation, whatever the digits are.
-  const std::int64_t written = (exponent_negative_ ? -exponent_ : exponent_) - fraction_count_;
-  if (written >= kInfiniteExponent) return {Status::kNumber, negative_ ? -kInfinity : kInfinity};
-  if (written <= -kInfiniteExponent) return {Status::kNumber, negative_ ? -Extended{0} : 0};
-  // Within it, the digits beyond the 64th before the point raise the
-  // exponent; where that carries the value out of range, the scaling
-  // overflows (such digits follow 64 significant ones, so the value is not 0).
-  const std::int64_t n = written + integer_excess_;
-  bool overflow = n >= kInfiniteExponent;
-  const Extended value = overflow ? kInfinity : Scale(digits_, static_cast<int>(n), overflow);
+  // The decimal exponent of the digits kept: the written one, plus the
+  // integer digits dropped beyond the 64th significant one, less the digits
+  // after the point that were kept. It alone decides the saturation.
+  const std::int64_t n =
+      (exponent_negative_ ? -exponent_ : exponent_) + integer_excess_ - fraction_count_;
+  if (n >= kInfiniteExponent) return {Status::kNumber, negative_ ? -kInfinity : kInfinity};
+  if (n <= -kInfiniteExponent) return {Status::kNumber, negative_ ? -Extended{0} : 0};
+  // Within it, a value beyond the extended range overflows in the scaling.
+  bool overflow = false;
+  const Extended value = Scale(digits_, static_cast<int>(n), overflow);
   if (overflow) return {Status::kOverflow, negative_ ? -kInfinity : kInfinity};
   return {Status::kNumber, negative_ ? -value : value};
 }

@@ -8,19 +8,22 @@
 // The bytes are fed one at a time as they arrive, so a token of any length is
 // read in constant memory. The value is built the way the scores have always
 // been read: each significant digit does value := value * 10 + digit at
-// extended precision, then the value is scaled by the power of ten that the
-// exponent and the point give. Only the first 64 significant digits are
-// accumulated; a further digit before the point adds one to the decimal
-// exponent and one after it is dropped, far below the extended precision.
+// extended precision, then the value is scaled by the power of ten n. Only
+// the first 64 significant digits are accumulated; the token reads as the
+// number it writes with the digits beyond the 64th significant one cut off:
 //
-// The written exponent less the count of digits after the point saturates:
-// from 5120 on the token reads as infinity, from -5120 down as zero,
-// whatever its digits. Otherwise a finite value beyond the extended range
+//   n = the written exponent
+//     + the integer digits beyond the 64th significant one
+//     - the digits after the point up to the last one kept
+//
+// From n = 5120 on the token reads as infinity, from n = -5120 down as zero,
+// whatever its digits; in between a finite value beyond the extended range
 // overflows in the scaling:
-//   "7" + 4999 zeros + "e-4998"   reads 70
-//   "1" + 5000 zeros + "e-6000"   reads 0
-//   5000 ones + "e5120"           reads infinity
-//   "1" + 5000 zeros              overflows
+//   "7" + 4999 zeros + "e-4998"   reads 70           (n = -62)
+//   "7" + 5121 zeros + "e-5120"   reads 70           (n = -62)
+//   "1" + 5183 zeros              reads infinity     (n = 5120), as "1e5183" does
+//   "1" + 64 zeros + "e5119"      reads infinity     (n = 5120)
+//   "1" + 5000 zeros              overflows          (n = 4937), as "1e5000" does
 #pragma once
 
 #include <cstdint>

@@ -36,6 +36,7 @@ class Reports(unittest.TestCase):
         (b"1e4933", OVERFLOW),
         (b"1e5000", OVERFLOW),
         (b"1" + b"0" * 5000, OVERFLOW),
+        (b"1" + b"0" * 5183, INVALID),  # the same number as 1e5183
         (b"1" * 5000 + b"e5120", INVALID),
         (b"1e6000", INVALID),
         (b"0e5120", INVALID),

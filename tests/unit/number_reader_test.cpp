@@ -122,9 +122,11 @@ TEST(NumberReader, LongTokensReadWhole) {
   EXPECT_EQ(ReadNumber(digits64 + ".999").value, ReadNumber(digits64).value);
 }
 
-// The written exponent, less the digits after the point, saturates whatever
-// the digits; the digits beyond the 64th only raise the exponent, and a
-// value beyond the extended range overflows in the scaling.
+// A long token reads as the number it writes, its digits beyond the 64th
+// significant one cut off: the integer digits among them raise the decimal
+// exponent n, and n alone saturates (infinity from 5120 on, 0 from -5120
+// down) whatever the digits; in between, a value beyond the extended range
+// overflows in the scaling.
 TEST(NumberReader, LongTokensUnderTheSaturation) {
   const auto zeros = [](int count) { return std::string(count, '0'); };
   const struct {
@@ -135,15 +137,20 @@ TEST(NumberReader, LongTokensUnderTheSaturation) {
       {"7" + zeros(4999) + "e-4998", Status::kNumber, 70},
       {"-7" + zeros(4999) + "e-4998", Status::kNumber, -70},
       {"1" + zeros(5000) + "e-6000", Status::kNumber, 0},
-      {"1" + zeros(6000) + "e-5120", Status::kNumber, 0},
+      {"7" + zeros(5121) + "e-5120", Status::kNumber, 70},  // n = -62
+      {"1" + zeros(5000) + "e-10100", Status::kNumber, 0},  // n = -5163
       {"0." + zeros(5119) + "1", Status::kNumber, 0},
       // Digits after the point that follow 64 significant ones are dropped
       // and count for nothing.
       {"1" + zeros(5000) + "." + zeros(120) + "e-5000", Status::kNumber, 1},
       {std::string(5000, '1') + "e5120", Status::kNumber, kInfinity},
       {"0." + zeros(10) + "e5130", Status::kNumber, kInfinity},
-      {"1" + zeros(5000), Status::kOverflow, kInfinity},
-      {"-1" + zeros(6000), Status::kOverflow, -kInfinity},
+      {"1" + zeros(5183), Status::kNumber, kInfinity},  // n = 5120, like 1e5183
+      {"2" + zeros(4932) + "e251", Status::kNumber, kInfinity},
+      {"1" + zeros(64) + "e5119", Status::kNumber, kInfinity},
+      {"-1" + zeros(6000), Status::kNumber, -kInfinity},
+      {"1" + zeros(5182), Status::kOverflow, kInfinity},  // n = 5119
+      {"1" + zeros(5000), Status::kOverflow, kInfinity},  // n = 4937, like 1e5000
       {"1" + zeros(6000) + "e-1000", Status::kOverflow, kInfinity},
   };
   for (const auto& [token, status, value] : kCases) {
@@ -156,8 +163,10 @@ TEST(NumberReader, LongTokensUnderTheSaturation) {
   const NumberReading back = ReadNumber("1" + zeros(6000) + "e-5119");
   EXPECT_EQ(back.status, Status::kNumber);
   EXPECT_EQ(back.value, ReadNumber("1" + zeros(63) + "e818").value);
+  EXPECT_EQ(ReadNumber("1" + zeros(6000) + "e-5120").value,
+            ReadNumber("1" + zeros(63) + "e817").value);
   // The sign of a saturated zero is kept.
-  EXPECT_TRUE(SignBit(ReadNumber("-1" + zeros(5000) + "e-6000").value));
+  EXPECT_TRUE(SignBit(ReadNumber("-1" + zeros(5000) + "e-10100").value));
 }
 
 // With at most 19 digits (below 2^64, so accumulated exactly) and a decimal
