@@ -33,6 +33,10 @@ int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
   return kNoError;
 }
 
+bool StandardOutputIsUtf8Terminal() {
+  return false;
+}
+
 void WriteStandardError(std::string_view bytes) {
   Streams.error += bytes;
 }

@@ -42,6 +42,12 @@ struct OpenResult {
 OpenResult OpenStandardOutput();
 // Hands over all the bytes; returns kNoError or the code of the failure.
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count);
+// True where standard output is a terminal that shows UTF-8: on POSIX, a
+// terminal whose locale's character set, named by the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty, is UTF-8 (the name alone
+// decides: no locale data is loaded). Never on Windows, whose console takes
+// the program's bytes as they are.
+bool StandardOutputIsUtf8Terminal();
 // Last resort for a failure report that standard output could not take,
 // and for usage errors.
 void WriteStandardError(std::string_view bytes);

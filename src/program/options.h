@@ -1,30 +1,47 @@
 // The command line. With no argument the program runs its dialogue, exactly
-// as it always has. Three arguments are options, each only as a whole
-// argument; any other argument is ignored, so that a file dropped onto the
-// executable still starts the dialogue.
+// as it always has. The options are recognised only as whole arguments; any
+// other argument is ignored, so that a file dropped onto the executable
+// still starts the dialogue.
 //
-//   deviation-rank             the dialogue, its texts in Shift-JIS
-//   deviation-rank --utf-8     the same dialogue, every text in UTF-8
-//   deviation-rank --help      the usage text, exit code 0 ("/?" on Windows too)
-//   deviation-rank --version   the name and version, exit code 0
+//   deviation-rank               the dialogue: UTF-8 on a terminal whose locale
+//                                is UTF-8 (POSIX), Shift-JIS everywhere else
+//   deviation-rank --utf-8       the same dialogue, every text in UTF-8
+//   deviation-rank --shift-jis   every text in Shift-JIS, on a terminal too
+//   deviation-rank --help        the usage text, exit code 0 ("/?" on Windows too)
+//   deviation-rank --version     the name and version, exit code 0
 //
-// --help wins over --version, and either over the dialogue. The usage and
-// version texts are ASCII, so that they read the same on any terminal, in
-// either encoding, and their line ends are the system's own.
+// --help wins over --version, either over a usage error, and any of them
+// over the dialogue. The usage and version texts are ASCII, so that they
+// read the same on any terminal, in either encoding, and their line ends are
+// the system's own.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "console/texts.h"
+enum class Action {
+  kDialogue,
+  kHelp,
+  kVersion,
+  kUsageError,  // Options::usage_error says what is wrong
+};
 
-enum class Action { kDialogue, kHelp, kVersion };
+// Which encoding the texts are written in.
+enum class EncodingChoice {
+  kFromOutput,  // UTF-8 where standard output is a UTF-8 terminal, else Shift-JIS
+  kShiftJis,    // --shift-jis
+  kUtf8,        // --utf-8
+};
 
 struct Options {
   Action action = Action::kDialogue;
-  TextEncoding encoding = TextEncoding::kShiftJis;
+  EncodingChoice encoding = EncodingChoice::kFromOutput;
+  std::string usage_error;  // one line, without a line end
 };
+
+// The exit code of a usage error.
+inline constexpr int kUsageErrorExitCode = 2;
 
 // The options among the arguments (argv without the program's name).
 // system_help_option is the system's own spelling of --help, or empty.

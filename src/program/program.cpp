@@ -28,6 +28,16 @@ int WriteInformation(const std::string& text) {
   return kUntakenTextExitCode;
 }
 
+// The encoding of the run's texts.
+TextEncoding ChosenEncoding(EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::kUtf8: return TextEncoding::kUtf8;
+    case EncodingChoice::kShiftJis: return TextEncoding::kShiftJis;
+    case EncodingChoice::kFromOutput: break;
+  }
+  return platform::StandardOutputIsUtf8Terminal() ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+}
+
 }  // namespace
 
 int RunProgram(std::span<const std::string_view> arguments) {
@@ -35,9 +45,13 @@ int RunProgram(std::span<const std::string_view> arguments) {
   switch (options.action) {
     case Action::kHelp: return WriteInformation(HelpText(platform::TextLineEnd()));
     case Action::kVersion: return WriteInformation(VersionText(platform::TextLineEnd()));
+    case Action::kUsageError:
+      platform::WriteStandardError("deviation-rank: " + options.usage_error +
+                                   std::string(platform::TextLineEnd()));
+      return kUsageErrorExitCode;
     case Action::kDialogue: break;
   }
-  ChooseTextEncoding(options.encoding);
+  ChooseTextEncoding(ChosenEncoding(options.encoding));
   if (!SetFloatingPointSettings()) {
     platform::WriteStandardError("the floating-point unit does not take extended precision\r\n");
     return kNoExtendedPrecisionExitCode;

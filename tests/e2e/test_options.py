@@ -48,8 +48,8 @@ class InformationOptions(unittest.TestCase):
         lines = text.split(LINE_END)
         self.assertEqual(lines[-1], b"")  # ends with a line end
         self.assertFalse(any(b"\n" in line or b"\r" in line for line in lines))
-        for needed in (b"--utf-8", b"--help", b"--version", b"Exit status", b"trapezoid",
-                       b"Shift-JIS", b"128 bytes"):
+        for needed in (b"--utf-8", b"--shift-jis", b"--help", b"--version", b"Exit status",
+                       b"trapezoid", b"Shift-JIS", b"UTF-8", b"LC_ALL", b"128 bytes"):
             self.assertIn(needed, text)
 
     def test_version(self):
@@ -81,6 +81,19 @@ class InformationOptions(unittest.TestCase):
         self.assertIn(b"did not take", done.stderr)
 
 
+class UsageErrors(unittest.TestCase):
+    def test_one_line_on_standard_error_and_exit_code_2(self):
+        for arguments in (["--utf-8", "--shift-jis"], ["--shift-jis", "x", "--utf-8"]):
+            with self.subTest(arguments):
+                done = subprocess.run(command(*arguments), input=b"70\n0\n",
+                                      capture_output=True, timeout=TIMEOUT)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                self.assertEqual(done.stderr,
+                                 b"deviation-rank: --utf-8 and --shift-jis cannot be given "
+                                 b"together" + LINE_END)
+
+
 class OtherArguments(unittest.TestCase):
     def test_are_ignored(self):
         plain = run(SAMPLE)
@@ -92,6 +105,14 @@ class OtherArguments(unittest.TestCase):
                                       timeout=TIMEOUT)
                 self.assertEqual(normalise(done.stdout), normalise(plain.stdout))
                 self.assertEqual(done.returncode, plain.returncode)
+
+
+    def test_shift_jis_is_what_files_and_pipes_get_anyway(self):
+        plain = run(SAMPLE)
+        done = subprocess.run(command("--shift-jis"), input=SAMPLE, capture_output=True,
+                              timeout=TIMEOUT)
+        self.assertEqual(normalise(done.stdout), normalise(plain.stdout))
+        self.assertEqual(done.returncode, plain.returncode)
 
 
 class Utf8Mode(unittest.TestCase):

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -28,6 +31,30 @@ int WriteAll(int fd, const unsigned char* bytes, std::size_t count) {
     count -= static_cast<std::size_t>(put);
   }
   return kNoError;
+}
+
+// The locale in force for characters, as the C library picks it: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty.
+std::string_view CharacterLocale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+// True for a locale name language[_territory].charset[@modifier] whose
+// character set is UTF-8 ("ja_JP.UTF-8", "C.utf8", "en_US.UTF-8@euro").
+bool NamesUtf8(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view charset = locale.substr(dot + 1);
+  charset = charset.substr(0, charset.find('@'));
+  std::string folded;
+  for (const char c : charset) {
+    if (c != '-') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return folded == "utf8";
 }
 
 }  // namespace
@@ -55,6 +82,10 @@ OpenResult OpenStandardOutput() {
 
 int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
   return WriteAll(STDOUT_FILENO, bytes, count);
+}
+
+bool StandardOutputIsUtf8Terminal() {
+  return isatty(STDOUT_FILENO) != 0 && NamesUtf8(CharacterLocale());
 }
 
 void WriteStandardError(std::string_view bytes) {

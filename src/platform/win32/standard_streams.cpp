@@ -65,6 +65,10 @@ int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
   return WriteAll(output_handle, bytes, count);
 }
 
+bool StandardOutputIsUtf8Terminal() {
+  return false;
+}
+
 void WriteStandardError(std::string_view bytes) {
   const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
   if (Usable(handle)) {
