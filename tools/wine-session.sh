@@ -11,6 +11,12 @@
 # the test runner's output pipe open and it would wait forever. So the server
 # and the services come up here, with their output sent away, and stay up
 # until stopped.
+#
+# The tests run Wine in the ja_JP.UTF-8 locale, which gives Windows the ANSI
+# code page 932 and lets Wine's console show the Japanese on a terminal;
+# without the locale, Wine falls back to another code page and the texts turn
+# into question marks. Where the locale is missing, start generates it (with
+# localedef from Debian's locales package, as root).
 set -euo pipefail
 export WINEDEBUG=-all
 case "${2:-i686}" in
@@ -26,6 +32,9 @@ case "${2:-i686}" in
 esac
 case "${1:-}" in
   start)
+    if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
+      localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+    fi
     # A server that is already up stays as it is.
     wineserver -p >/dev/null 2>&1 </dev/null || true
     "${loader[@]}" wineboot -i >/dev/null 2>&1 </dev/null

@@ -2,6 +2,7 @@
 with standard input from files, pipes and a terminal, comparing the exact
 bytes of standard output and the exit code."""
 import os
+import re
 import select
 import subprocess
 import tempfile
@@ -107,48 +108,99 @@ class PipeBuffering(unittest.TestCase):
             proc.stdout.close()
 
 
-@unittest.skipIf(RUNNER, "a terminal is tested natively")
 class Terminal(unittest.TestCase):
-    """On a terminal every statement is visible at once: the prompt shows
-    before the program waits for the score."""
+    """On a terminal every statement is visible at once: each prompt shows
+    before the program waits for the score, and each answer as soon as its
+    line is read. Natively the screen is compared byte for byte, for each way
+    the locale can name its character set; under Wine, which gives a terminal
+    the console's file type, Wine's console draws the text (in the locale's
+    UTF-8, with escape sequences of its own and its own echo of the line), and
+    the drawn text is compared."""
 
-    def test_prompt_visible_before_input(self):
+    WINE = any("wine" in part for part in RUNNER)
+    LOCALE = ("LC_ALL", "LC_CTYPE", "LANG")
+    # (arguments, locale settings, the encoding of the screen)
+    CASES = [
+        ([], {}, "cp932"),
+        ([], {"LANG": "C"}, "cp932"),
+        ([], {"LANG": "ja_JP.UTF-8"}, "utf-8"),
+        ([], {"LANG": "en_US.utf8"}, "utf-8"),
+        ([], {"LC_CTYPE": "C.UTF-8", "LANG": "C"}, "utf-8"),
+        ([], {"LC_ALL": "C", "LANG": "ja_JP.UTF-8"}, "cp932"),
+        ([], {"LC_ALL": "", "LC_CTYPE": "C.UTF-8"}, "utf-8"),
+        (["--shift-jis"], {"LANG": "ja_JP.UTF-8"}, "cp932"),
+        (["--utf-8"], {"LANG": "C"}, "utf-8"),
+    ]
+
+    def run_on_terminal(self, arguments, settings, steps):
+        """Runs the program on a new pseudo-terminal; for each (wanted, typed)
+        of steps waits until the screen ends with wanted, then types typed.
+        Returns the screen and the exit code."""
         import pty
         import termios
         leader, follower = pty.openpty()
         attributes = termios.tcgetattr(follower)
         attributes[1] &= ~termios.OPOST  # bytes reach the screen unchanged
+        if self.WINE:
+            # Raw keys from the start, as Wine's console sets them only once
+            # the program first reads: Enter is a CR for it to take and echo.
+            attributes[0] &= ~termios.ICRNL
+            attributes[3] &= ~(termios.ICANON | termios.ECHO)
         termios.tcsetattr(follower, termios.TCSANOW, attributes)
-        proc = subprocess.Popen([PROGRAM], stdin=follower, stdout=follower, stderr=follower)
+        env = {name: value for name, value in os.environ.items() if name not in self.LOCALE}
+        env.update(settings)
+        proc = subprocess.Popen(RUNNER + [PROGRAM, *arguments], stdin=follower, stdout=follower,
+                                stderr=follower, env=env)
         os.close(follower)
         screen = b""
-
-        def read_until(wanted):
-            nonlocal screen
-            deadline = time.monotonic() + TIMEOUT
-            while not screen.endswith(wanted) and time.monotonic() < deadline:
-                ready, _, _ = select.select([leader], [], [], 0.5)
-                if ready:
-                    try:
-                        screen += os.read(leader, 4096)
-                    except OSError:
-                        break
-            return screen.endswith(wanted)
-
         try:
-            self.assertTrue(read_until(TITLE + PROMPT), screen)
-            os.write(leader, b"70\n")
-            self.assertTrue(read_until(result(" 2.28") + PROMPT), screen)
-            os.write(leader, b"0\n")
-            self.assertTrue(read_until(result("100.00")), screen)
-            self.assertEqual(proc.wait(TIMEOUT), 0)
-            # The echo of each score stands between its prompt and its result.
-            self.assertEqual(screen, TITLE + PROMPT + b"70\n" + result(" 2.28") + PROMPT +
-                             b"0\n" + result("100.00"))
+            for wanted, typed in steps:
+                deadline = time.monotonic() + TIMEOUT
+                while not self.shown(screen).endswith(wanted) and time.monotonic() < deadline:
+                    ready, _, _ = select.select([leader], [], [], 0.5)
+                    if ready:
+                        try:
+                            screen += os.read(leader, 4096)
+                        except OSError:
+                            break
+                self.assertTrue(self.shown(screen).endswith(wanted), (wanted, screen))
+                if typed:
+                    os.write(leader, typed)
+            return screen, proc.wait(TIMEOUT)
         finally:
             proc.kill()
             proc.wait()
             os.close(leader)
+
+    def shown(self, screen):
+        """What a person sees: under Wine, the text without the console's
+        escape sequences (its blank at the end of the prompt is a cursor
+        move)."""
+        if not self.WINE:
+            return screen
+        return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", screen)
+
+    def test_each_prompt_visible_before_input(self):
+        cases = self.CASES[:1] if self.WINE else self.CASES
+        for arguments, settings, encoding in cases:
+            with self.subTest(arguments=arguments, settings=settings):
+                def text(shift_jis):
+                    converted = shift_jis.decode("cp932").encode(encoding)
+                    # Wine draws in the locale's UTF-8, and no blank ends the prompt.
+                    return converted.decode(encoding).encode("utf-8").rstrip(b" ") \
+                        if self.WINE else converted
+                enter, echo = (b"\r", b"\r\n") if self.WINE else (b"\n", b"\n")
+                title, prompt = text(TITLE), text(PROMPT)
+                answer = [text(result(" 2.28")), text(result("100.00"))]
+                screen, code = self.run_on_terminal(arguments, settings, [
+                    (title + prompt, b"70" + enter),
+                    (answer[0] + prompt, b"0" + enter),
+                    (answer[1], None),
+                ])
+                self.assertEqual(code, 0)
+                # The echo of each score stands between its prompt and its answer.
+                self.assertEqual(self.shown(screen), title + prompt + b"70" + echo + answer[0] +
+                                 prompt + b"0" + echo + answer[1])
 
 
 if __name__ == "__main__":
