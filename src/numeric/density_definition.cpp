@@ -12,8 +12,12 @@ constexpr Extended kTwoPi = ExtendedFromParts(0xC90FDAA22168C235, -61);
 
 }  // namespace
 
-double NormalDensityByDefinition(double x) {
+Extended ExtendedNormalDensity(double x) {
   const Extended wide = x;
   const Extended q = -(wide * wide) / 2;
-  return StoreDouble(ExtendedExp(q) / Sqrt(kTwoPi));
+  return ExtendedExp(q) / Sqrt(kTwoPi);
+}
+
+double NormalDensityByDefinition(double x) {
+  return StoreDouble(ExtendedNormalDensity(x));
 }

@@ -1,7 +1,9 @@
 // The command line. With no argument the program runs its dialogue, exactly
-// as it always has. The options are recognised only as whole arguments; any
-// other argument is ignored, so that a file dropped onto the executable
-// still starts the dialogue.
+// as it always has. An argument that does not begin with "-", or that reads
+// as a number, is not an option: --batch answers such arguments, and
+// otherwise they are ignored, so that a file dropped onto the executable
+// still starts the dialogue. An option takes its value as the next argument
+// or after "=" (--top 5, --top=5).
 //
 //   deviation-rank               the dialogue: UTF-8 on a terminal whose locale
 //                                is UTF-8 (POSIX), Shift-JIS everywhere else
@@ -9,6 +11,9 @@
 //   deviation-rank --shift-jis   every text in Shift-JIS, on a terminal too
 //   deviation-rank --help        the usage text, exit code 0 ("/?" on Windows too)
 //   deviation-rank --version     the name and version, exit code 0
+//   deviation-rank --batch [SCORE...] [--mean M --sd S] [--people N] [--exact] [--header]
+//   deviation-rank --top P [--people N] [--exact] [--header]
+//   deviation-rank --table [--people N] [--exact] [--header]
 //
 // --help wins over --version, either over a usage error, and any of them
 // over the dialogue. The usage and version texts are ASCII, so that they
@@ -19,12 +24,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "scripting/scripting.h"
 
 enum class Action {
   kDialogue,
   kHelp,
   kVersion,
   kUsageError,  // Options::usage_error says what is wrong
+  kBatch,       // answers without the dialogue (scripting.h)
+  kTop,         // the reverse lookup
+  kTable,       // the table of 偏差値 20 to 80
 };
 
 // Which encoding the texts are written in.
@@ -37,7 +48,10 @@ enum class EncodingChoice {
 struct Options {
   Action action = Action::kDialogue;
   EncodingChoice encoding = EncodingChoice::kFromOutput;
-  std::string usage_error;  // one line, without a line end
+  std::string usage_error;               // one line, without a line end
+  ScriptSettings script;                 // the columns of --batch, --top and --table
+  std::vector<std::string_view> scores;  // the arguments that are not options
+  double top_target = 0;                 // the P of --top, 0 to 100
 };
 
 // The exit code of a usage error.

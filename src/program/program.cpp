@@ -10,6 +10,7 @@
 #include "failure/floating_point_faults.h"
 #include "platform/platform.h"
 #include "program/options.h"
+#include "scripting/scripting.h"
 
 namespace {
 
@@ -49,12 +50,24 @@ int RunProgram(std::span<const std::string_view> arguments) {
       platform::WriteStandardError("deviation-rank: " + options.usage_error +
                                    std::string(platform::TextLineEnd()));
       return kUsageErrorExitCode;
-    case Action::kDialogue: break;
+    case Action::kDialogue:
+    case Action::kBatch:
+    case Action::kTop:
+    case Action::kTable: break;
   }
   ChooseTextEncoding(ChosenEncoding(options.encoding));
   if (!SetFloatingPointSettings()) {
     platform::WriteStandardError("the floating-point unit does not take extended precision\r\n");
     return kNoExtendedPrecisionExitCode;
+  }
+  switch (options.action) {
+    case Action::kBatch: return RunBatch(options.script, options.scores);
+    case Action::kTop: return RunTop(options.script, options.top_target);
+    case Action::kTable: return RunTable(options.script);
+    case Action::kDialogue: break;
+    case Action::kHelp:
+    case Action::kVersion:
+    case Action::kUsageError: break;  // answered above
   }
   try {
     RunDialogue();

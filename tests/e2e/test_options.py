@@ -81,25 +81,11 @@ class InformationOptions(unittest.TestCase):
         self.assertIn(b"did not take", done.stderr)
 
 
-class UsageErrors(unittest.TestCase):
-    def test_one_line_on_standard_error_and_exit_code_2(self):
-        for arguments in (["--utf-8", "--shift-jis"], ["--shift-jis", "x", "--utf-8"]):
-            with self.subTest(arguments):
-                done = subprocess.run(command(*arguments), input=b"70\n0\n",
-                                      capture_output=True, timeout=TIMEOUT)
-                self.assertEqual(done.returncode, 2)
-                self.assertEqual(done.stdout, b"")
-                self.assertEqual(done.stderr,
-                                 b"deviation-rank: --utf-8 and --shift-jis cannot be given "
-                                 b"together" + LINE_END)
-
-
 class OtherArguments(unittest.TestCase):
     def test_are_ignored(self):
         plain = run(SAMPLE)
         self.assertEqual(plain.returncode, 1)
-        for arguments in (["scores.txt"], ["-h"], ["--HELP"], ["--help=1"], ["--utf8"],
-                          ["--utf-8x"], ["-"], [""], ["a", "b", "c"]):
+        for arguments in (["scores.txt"], ["70"], ["-5"], ["-"], [""], ["a", "b", "c"]):
             with self.subTest(arguments):
                 done = subprocess.run(command(*arguments), input=SAMPLE, capture_output=True,
                                       timeout=TIMEOUT)

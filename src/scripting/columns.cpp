@@ -1,0 +1,40 @@
+#include "scripting/columns.h"
+
+#include "conversion/score_conversion.h"
+
+std::string HeaderLine(const Columns& columns, std::string_view first_column) {
+  std::string line(first_column.empty() ? (columns.raw ? "raw_score" : "score") : first_column);
+  if (columns.raw) line += "\thensachi";
+  line += "\ttop_percent";
+  if (columns.people) line += "\trank_among_" + std::to_string(*columns.people);
+  if (columns.exact) line += "\texact_normal_tail";
+  return line + "\n";
+}
+
+std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view first,
+                                              double score, const Columns& columns) {
+  NumberTextBuffer buffer;
+  std::string row(first);
+  if (columns.raw) {
+    const std::optional<double> deviation =
+        DeviationOfRaw(score, columns.raw->mean, columns.raw->sd);
+    if (!deviation) return ScoreReading::Status::kTooLarge;
+    score = *deviation;
+    row += '\t';
+    row += AnswerText(score, buffer);
+  }
+  const double top_percent = TopPercentFor(score);
+  row += '\t';
+  row += AnswerText(top_percent, buffer);
+  if (columns.people) {
+    row += '\t';
+    row += std::to_string(RankAmong(top_percent, *columns.people));
+  }
+  if (columns.exact) {
+    row += '\t';
+    row += AnswerText(ExactTopPercent(score), buffer);
+  }
+  out += row;
+  out += '\n';
+  return std::nullopt;
+}

@@ -1,0 +1,38 @@
+// The rows that the scripting front-end writes: tab-separated ASCII columns,
+// one line a score, LF-ended.
+//
+//   score   top_percent   rank_among_1000   exact_normal_tail
+//   70      2.28          23                2.28
+//
+// With a mean and a standard deviation the input is a raw score, and its
+// 偏差値 comes before the answer:
+//
+//   raw_score   hensachi   top_percent
+//   72          65.00      6.68
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calculator/calculator.h"
+
+struct Columns {
+  struct Scale {
+    double mean;
+    double sd;  // above 0
+  };
+  std::optional<Scale> raw;            // the input is a raw score on this scale
+  std::optional<std::int64_t> people;  // a rank among this many people
+  bool exact = false;                  // the exact normal tail beside the answer
+};
+
+// The header line, its first column named first_column ("score", or
+// "raw_score" for raw input, unless given), LF-ended.
+std::string HeaderLine(const Columns& columns, std::string_view first_column = {});
+
+// Appends the row of a score whose text is first (as typed) to out. Empty
+// on success; otherwise nothing is appended, and the answer says why.
+std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view first,
+                                              double score, const Columns& columns);

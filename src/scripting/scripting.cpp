@@ -1,0 +1,195 @@
+#include "scripting/scripting.h"
+
+#include <cstdint>
+#include <string>
+
+#include "calculator/calculator.h"
+#include "platform/platform.h"
+#include "scripting/block_output.h"
+
+namespace {
+
+constexpr int kAllAnswered = 0;
+constexpr int kSomeNotAnswered = 1;
+constexpr std::size_t kShownTokenBytes = 40;  // a longer token is shown cut, with "..."
+constexpr int kLastBlank = 32;                // bytes 0 to 32 separate tokens
+
+void WriteError(std::string_view text) {
+  platform::WriteStandardError("deviation-rank: " + std::string(text) + "\n");
+}
+
+std::string_view Why(ScoreReading::Status status) {
+  switch (status) {
+    case ScoreReading::Status::kNotANumber: return "not a number";
+    case ScoreReading::Status::kTooLarge: return "too large for a double";
+    case ScoreReading::Status::kInfinite: return "infinite";
+    case ScoreReading::Status::kNumber: break;
+  }
+  return "";
+}
+
+// Answers one token; where it cannot be answered, says so on standard error
+// as "<where>: <why>: <token>" and returns false.
+bool Answer(BlockOutput& output, std::string_view token, std::string_view where,
+            const Columns& columns) {
+  const ScoreReading reading = ReadScore(token);
+  std::optional<ScoreReading::Status> failure;
+  if (reading.status != ScoreReading::Status::kNumber) {
+    failure = reading.status;
+  } else {
+    std::string row;
+    failure = AppendRow(row, token, reading.value, columns);
+    if (!failure) output.Append(row);
+  }
+  if (!failure) return true;
+  std::string shown(token.substr(0, kShownTokenBytes));
+  if (token.size() > kShownTokenBytes) shown += "...";
+  WriteError(std::string(where) + ": " + std::string(Why(*failure)) + ": " + shown);
+  return false;
+}
+
+// Standard input as lines, read in large blocks: the first token of each
+// line that has one.
+class LineTokens {
+ public:
+  // The next line's first token, or false at the end of the input; line is
+  // the line's number, from 1. Lines without a token are passed over.
+  bool Next(std::string& token, std::int64_t& line) {
+    for (;;) {
+      token.clear();
+      bool started = false;     // the line has a byte
+      bool past_token = false;  // the rest of the line is ignored
+      int byte = Take();
+      for (; byte >= 0 && byte != '\n' && byte != '\r'; byte = Take()) {
+        started = true;
+        if (past_token) continue;
+        if (byte > kLastBlank) {
+          token += static_cast<char>(byte);
+        } else if (!token.empty()) {
+          past_token = true;
+        }
+      }
+      if (byte < 0 && !started) return false;
+      if (byte == '\r' && Peek() == '\n') Take();
+      ++line_;
+      if (!token.empty()) {
+        line = line_;
+        return true;
+      }
+      if (byte < 0) return false;
+    }
+  }
+
+  // The code of a failed read, or kNoError.
+  int error() const { return error_; }
+
+ private:
+  int Peek() {
+    if (position_ == count_ && !Fill()) return -1;
+    return buffer_[position_];
+  }
+  int Take() {
+    const int byte = Peek();
+    if (byte >= 0) ++position_;
+    return byte;
+  }
+  bool Fill() {
+    if (ended_) return false;
+    if (!opened_) {
+      opened_ = true;
+      if (!platform::OpenStandardInput()) {
+        ended_ = true;
+        return false;
+      }
+    }
+    const platform::ReadResult got = platform::ReadStandardInput(buffer_, sizeof buffer_);
+    if (got.error != platform::kNoError) error_ = got.error;
+    if (got.error != platform::kNoError || got.ended) {
+      ended_ = true;
+      return false;
+    }
+    position_ = 0;
+    count_ = got.count;
+    return true;
+  }
+
+  unsigned char buffer_[1 << 16] = {};
+  std::size_t position_ = 0;
+  std::size_t count_ = 0;
+  std::int64_t line_ = 0;
+  bool opened_ = false;
+  bool ended_ = false;
+  int error_ = platform::kNoError;
+};
+
+int Finish(BlockOutput& output, bool all_answered) {
+  if (!output.Flush()) {
+    WriteError("standard output did not take the answers");
+    return kSomeNotAnswered;
+  }
+  return all_answered ? kAllAnswered : kSomeNotAnswered;
+}
+
+}  // namespace
+
+int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> scores) {
+  BlockOutput output;
+  if (settings.header) output.Append(HeaderLine(settings.columns));
+  bool all_answered = true;
+  if (!scores.empty()) {
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+      const std::string where = "argument " + std::to_string(i + 1);
+      all_answered &= Answer(output, scores[i], where, settings.columns);
+    }
+    return Finish(output, all_answered);
+  }
+  LineTokens lines;
+  std::string token;
+  std::int64_t line = 0;
+  while (lines.Next(token, line)) {
+    all_answered &= Answer(output, token, "line " + std::to_string(line), settings.columns);
+  }
+  if (lines.error() != platform::kNoError) {
+    WriteError("standard input could not be read (error " + std::to_string(lines.error()) + ")");
+    all_answered = false;
+  }
+  return Finish(output, all_answered);
+}
+
+int RunTop(const ScriptSettings& settings, double target) {
+  BlockOutput output;
+  Columns columns = settings.columns;
+  columns.raw.reset();
+  if (settings.header) output.Append(HeaderLine(columns, "hensachi"));
+  const std::optional<ScoreAndAnswer> found = LowestScoreForTopPercent(target);
+  if (!found) {
+    NumberTextBuffer low;
+    NumberTextBuffer high;
+    WriteError("no hensachi from " +
+               std::string(AnswerText(ScoreOfHundredths(kLookupLowest), low)) + " to " +
+               std::string(AnswerText(ScoreOfHundredths(kLookupHighest), high)) +
+               " is answered with that percentage or less");
+    return Finish(output, false);
+  }
+  NumberTextBuffer buffer;
+  std::string row;
+  AppendRow(row, AnswerText(found->score, buffer), found->score, columns);
+  output.Append(row);
+  return Finish(output, true);
+}
+
+int RunTable(const ScriptSettings& settings) {
+  constexpr int kFirst = 20;
+  constexpr int kLast = 80;
+  constexpr int kStep = 5;
+  BlockOutput output;
+  Columns columns = settings.columns;
+  columns.raw.reset();
+  if (settings.header) output.Append(HeaderLine(columns, "hensachi"));
+  for (int score = kFirst; score <= kLast; score += kStep) {
+    std::string row;
+    AppendRow(row, std::to_string(score), score, columns);
+    output.Append(row);
+  }
+  return Finish(output, true);
+}

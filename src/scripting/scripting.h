@@ -1,0 +1,35 @@
+// The scripting front-end: answers without the dialogue, for scripts and
+// spreadsheets, from the same conversion and number text as the dialogue.
+//
+//   deviation-rank --batch < scores.txt     one row a line of scores.txt
+//   deviation-rank --batch 70 45.5          one row an argument
+//   deviation-rank --top 5                  the lowest 偏差値 in the top 5 %
+//   deviation-rank --table                  偏差値 20 to 80 in steps of 5
+//
+// Output is ASCII rows (columns.h) handed over in large blocks. Each returns
+// the exit code: 0, or 1 where a score could not be answered or the output
+// was not taken.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "scripting/columns.h"
+
+struct ScriptSettings {
+  Columns columns;
+  bool header = false;  // a header line first
+};
+
+// Answers each score of the arguments or, where there are none, the first
+// token of each non-blank line of standard input (lines end in LF, CR or
+// CR LF). A score that cannot be answered gets no row: a message on standard
+// error names its line (or argument) and its token, and the run goes on.
+int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> scores);
+
+// The lowest 偏差値 with two decimals whose answer prints target or less,
+// with that answer: "66.45	4.99".
+int RunTop(const ScriptSettings& settings, double target);
+
+// The answers for 偏差値 20 to 80 in steps of 5.
+int RunTable(const ScriptSettings& settings);
