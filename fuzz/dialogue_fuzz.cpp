@@ -12,9 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_output.h"
-#include "console/io_codes.h"
-#include "console/score_input.h"
 #include "console/texts.h"
 #include "memory_streams.h"
 #include "platform/platform.h"
@@ -102,9 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool utf8 = (data[0] & 2) != 0;
   Streams.read_size = 1 + (data[0] >> 2);
   Streams.input = {data + 1, size - 1};
-  Input = StandardInput{};
-  Output = StandardOutput{};
-  TakePendingIoCode();
 
   const std::string_view utf8_option[] = {"--utf-8"};
   const int code = RunProgram(std::span(utf8_option, utf8 ? 1 : 0));

@@ -4,6 +4,7 @@
 
 #include "console/console_output.h"
 #include "console/io_codes.h"
+#include "console/score_input.h"
 #include "console/texts.h"
 #include "dialogue/dialogue.h"
 #include "failure/failure_report.h"
@@ -42,6 +43,11 @@ TextEncoding ChosenEncoding(EncodingChoice choice) {
 }  // namespace
 
 int RunProgram(std::span<const std::string_view> arguments) {
+  // A run starts as a process does: the streams unopened, nothing pending.
+  Input = StandardInput{};
+  Output = StandardOutput{};
+  TakePendingIoCode();
+  ChooseTextEncoding(TextEncoding::kShiftJis);
   const Options options = ReadOptions(arguments, platform::SystemHelpOption());
   switch (options.action) {
     case Action::kHelp: return WriteInformation(HelpText(platform::TextLineEnd()));

@@ -5,9 +5,11 @@
 //   const std::string_view arguments[] = {"--utf-8"};
 //   int exit_code = RunProgram(arguments);   // the dialogue, in UTF-8
 //
-// It reads the options, sets the floating-point unit, runs the dialogue and
-// is its last-chance handler: an error that ends the dialogue is reported
-// here. It returns the process's exit code and never ends the process itself.
+// Each call starts afresh, as a new process would: the standard streams
+// unopened, no input/output code pending. It reads the options, sets the
+// floating-point unit, runs the dialogue (or a scripting answer) and is the
+// dialogue's last-chance handler: an error that ends it is reported here. It
+// returns the process's exit code and never ends the process itself.
 #pragma once
 
 #include <span>

@@ -1,6 +1,6 @@
 // The process's services on POSIX: the executable's name from
-// /proc/self/exe and its load address from the linker, Shift-JIS as the
-// system's code page, and no last-chance filter of the system's own.
+// /proc/self/exe, and its load address from the linker. The system's
+// conventions are in shift_jis_system.cpp.
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,27 +26,6 @@ std::string ModuleName() {
 
 std::uintptr_t ModuleBase() {
   return reinterpret_cast<std::uintptr_t>(__executable_start);
-}
-
-std::string ToSystemCodePage(std::u8string_view, std::string_view shift_jis) {
-  return std::string(shift_jis);
-}
-
-// Shift-JIS (code page 932): 0x81 to 0x9F and 0xE0 to 0xFC open a pair.
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-FailureHandler OfferFailureToPlatform() {
-  return FailureHandler::kProgram;
-}
-
-std::string_view TextLineEnd() {
-  return "\n";
-}
-
-std::string_view SystemHelpOption() {
-  return "";
 }
 
 }  // namespace platform
