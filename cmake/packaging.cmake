@@ -4,10 +4,14 @@
 # doc directory README.md, LICENSE, the machine-readable copyright file and
 # the compressed changelog that Debian's policy asks for; packaged as a .deb.
 # Windows: the .exe beside README.txt and LICENSE.txt, with CR LF line ends,
-# packaged as a .zip.
+# packaged as a .zip. The web page: its files and LICENSE, as a .zip.
 include(GNUInstallDirs)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  install(FILES ${PROJECT_BINARY_DIR}/web/index.html ${PROJECT_BINARY_DIR}/web/app.js
+    ${PROJECT_BINARY_DIR}/web/style.css ${PROJECT_BINARY_DIR}/web/deviation-rank.js LICENSE
+    DESTINATION .)
+elseif(WIN32)
   configure_file(doc/README-windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS deviation-rank RUNTIME DESTINATION .)
@@ -47,7 +51,10 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME web)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   # Both Windows builds would otherwise be named "Windows".
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -1,0 +1,268 @@
+"""The web page in a real browser: headless Chromium driven by Selenium,
+against the built page served from 127.0.0.1 and opened from file://. The
+dialogue is held to the native program's bytes, the calculator to the
+command line's answers.
+
+The environment names DEVIATION_RANK_PAGE (the built page's folder),
+DEVIATION_RANK_NATIVE (the native program) and DEVIATION_RANK_SCREENSHOT
+(where to save a picture of the page for a person to look at). Runs with
+Debian's python3-selenium, chromium and chromium-driver.
+"""
+import functools
+import http.server
+import os
+import re
+import subprocess
+import tempfile
+import threading
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE = os.environ["DEVIATION_RANK_PAGE"]
+NATIVE = os.environ["DEVIATION_RANK_NATIVE"]
+SCREENSHOT = os.environ.get("DEVIATION_RANK_SCREENSHOT", "")
+PAGE_FILES = {"/index.html", "/app.js", "/style.css", "/deviation-rank.js"}
+TIMEOUT = 30
+
+
+# A report's code location depends on the build; only its form is fixed.
+LOCATION = re.compile(" の [0-9A-F]{8} で")
+
+
+def without_location(text):
+    return LOCATION.sub(" の XXXXXXXX で", text)
+
+
+def native(*arguments, stdin=b""):
+    return subprocess.run([NATIVE, *arguments], input=stdin, capture_output=True, timeout=TIMEOUT)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    """Serves the page's folder on loopback, and keeps every path asked for."""
+
+    def __init__(self):
+        self.requested = []
+        outer = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                outer.requested.append(self.path)
+
+        super().__init__(("127.0.0.1", 0), functools.partial(Handler, directory=PAGE))
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
+        cls.profile = tempfile.TemporaryDirectory()
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        # As root, without a sandbox; and none of the browser's own traffic,
+        # which this machine's closed network would refuse.
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--disable-default-apps", "--window-size=1000,1400",
+                     f"--user-data-dir={cls.profile.name}"):
+            options.add_argument(flag)
+        cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.browser.set_page_load_timeout(TIMEOUT)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.shutdown()
+        cls.profile.cleanup()
+
+    def open(self, address=None):
+        self.browser.get(address or self.origin + "/index.html")
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
+
+    def text(self, element_id):
+        return self.browser.find_element(By.ID, element_id).text
+
+    def type_into(self, element_id, text):
+        field = self.browser.find_element(By.ID, element_id)
+        field.clear()
+        if text:
+            field.send_keys(text)
+        else:  # an emptied field: clear() alone fires no input event
+            self.browser.execute_script(
+                "arguments[0].dispatchEvent(new Event('input', {bubbles: true}))", field)
+
+    # The dialogue, typed line by line, against the native program's --utf-8
+    # output for the same lines: the program's own text, without the echoes.
+    DIALOGUES = [
+        ("two scores", ["70", "0"]),
+        ("not a number", ["70", "70abc"]),
+        ("too large", ["1e400"]),
+        ("infinite", ["1e6000"]),
+        ("a long token", ["1" + "0" * 70, "-.", ]),
+        ("an empty line waits", ["", "65.5", "0"]),
+    ]
+
+    def run_dialogue(self, lines):
+        field = self.browser.find_element(By.ID, "line")
+        for line in lines:
+            field.send_keys(line + Keys.ENTER)
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: b.find_element(By.ID, "console").get_attribute("data-exit-code") != "")
+        shown = self.browser.execute_script(
+            "return [...document.querySelectorAll('#console .out')].map(e => e.textContent).join('')")
+        code = int(self.browser.find_element(By.ID, "console").get_attribute("data-exit-code"))
+        return without_location(shown), code
+
+    def expected_dialogue(self, lines):
+        done = native("--utf-8", stdin="".join(line + "\n" for line in lines).encode())
+        return without_location(done.stdout.decode("utf-8")), done.returncode
+
+    def test_dialogue_as_the_native_program_writes_it(self):
+        for name, lines in self.DIALOGUES:
+            with self.subTest(name):
+                self.open()
+                shown, code = self.run_dialogue(lines)
+                self.assertEqual((shown, code), self.expected_dialogue(lines))
+                # The run has ended: a new one can be started.
+                restart = self.browser.find_element(By.ID, "restart")
+                self.assertTrue(restart.is_displayed())
+        restart.click()
+        shown, code = self.run_dialogue(["50", "0"])
+        self.assertEqual((shown, code), self.expected_dialogue(["50", "0"]))
+
+    def test_opened_from_a_file(self):
+        self.open("file://" + os.path.join(os.path.abspath(PAGE), "index.html"))
+        shown, code = self.run_dialogue(["70", "0"])
+        self.assertEqual((shown, code), self.expected_dialogue(["70", "0"]))
+        self.type_into("score", "63.5")
+        self.assertEqual(self.text("top-percent"), "8.85")
+
+    def test_calculator_answers_as_the_command_line(self):
+        self.open()
+        for score, people in (("70", "1000"), ("36.5", "40"), ("130.57", "7"), ("-1361.80", "3")):
+            with self.subTest(score=score):
+                self.type_into("score", score)
+                self.type_into("people", people)
+                row = native("--batch", "--exact", "--people", people, score).stdout.decode()
+                _, top, rank, exact = row.strip().split("\t")
+                self.assertEqual((self.text("top-percent"), self.text("rank"), self.text("exact")),
+                                 (top, rank, exact))
+        # A raw score with the test's mean and standard deviation.
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=mode][value=raw]").click()
+        self.type_into("score", "72")
+        self.type_into("mean", "60")
+        self.type_into("sd", "8")
+        self.type_into("people", "")
+        row = native("--batch", "--exact", "--mean", "60", "--sd", "8", "72").stdout.decode()
+        _, hensachi, top, exact = row.strip().split("\t")
+        self.assertEqual((self.text("hensachi"), self.text("top-percent"), self.text("exact")),
+                         (hensachi, top, exact))
+        # The reverse lookup.
+        for target in ("5", "0.29", "100", "0"):
+            with self.subTest(target=target):
+                self.type_into("target", target)
+                hensachi, top = native("--top", target).stdout.decode().strip().split("\t")
+                self.assertIn(f"偏差値 {hensachi} から", self.text("lookup-answer"))
+                self.assertIn(f"上から {top}%", self.text("lookup-answer"))
+
+    def test_a_field_that_is_not_a_number_says_so(self):
+        self.open()
+        for field, value, message in (("score", "70abc", "数値ではありません"),
+                                      ("score", "1e400", "大きすぎます"),
+                                      ("people", "0", "1 以上の整数を入れてください"),
+                                      ("target", "150", "0 から 100 までの数を入れてください")):
+            with self.subTest(field=field, value=value):
+                self.type_into(field, value)
+                self.assertEqual(self.text(field + "-error"), message)
+                self.type_into(field, "70" if field != "target" else "5")
+                self.assertEqual(self.text(field + "-error"), "")
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=mode][value=raw]").click()
+        self.type_into("mean", "60")
+        self.type_into("sd", "0")
+        self.assertEqual(self.text("sd-error"), "0 より大きい数を入れてください")
+
+    def test_the_address_keeps_the_inputs(self):
+        self.open()
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=mode][value=raw]").click()
+        for field, value in (("score", "650"), ("mean", "500"), ("sd", "100"), ("people", "240"),
+                             ("target", "10")):
+            self.type_into(field, value)
+        answers = [self.text(i) for i in ("hensachi", "top-percent", "rank", "lookup-answer")]
+        address = self.browser.current_url
+        self.browser.get("about:blank")  # then a fresh load of the address
+        self.open(address)
+        self.assertEqual(
+            [self.browser.find_element(By.ID, f).get_attribute("value")
+             for f in ("score", "mean", "sd", "people", "target")],
+            ["650", "500", "100", "240", "10"])
+        self.assertEqual([self.text(i) for i in ("hensachi", "top-percent", "rank", "lookup-answer")],
+                         answers)
+        # Pasted into the same tab, an address changes only the fragment.
+        self.browser.execute_script("location.hash = 'mode=score&score=80'")
+        WebDriverWait(self.browser, TIMEOUT).until(lambda b: self.text("top-percent") == "0.14")
+
+    def test_the_picture_shades_the_area_above_the_score(self):
+        self.open()
+        for score in ("70", "30", "50"):
+            with self.subTest(score=score):
+                self.type_into("score", score)
+                area, marker = self.browser.execute_script(
+                    "const a = document.getElementById('curve-area').getBBox();"
+                    "const m = document.getElementById('curve-marker');"
+                    "return [[a.x, a.width], Number(m.getAttribute('x1'))];")
+                self.assertGreater(area[1], 0)
+                self.assertAlmostEqual(area[0], marker, delta=0.5)  # begins at the score
+                self.assertIn(f"上から {self.text('top-percent')}%", self.text("curve-label"))
+
+    def test_a_phones_width(self):
+        self.open()
+        try:
+            self.browser.set_window_size(360, 800)
+            self.type_into("score", "1" + "0" * 70)
+            self.run_dialogue(["1" + "0" * 70, "1e6000"])
+            overflow = self.browser.execute_script(
+                "const width = document.documentElement.clientWidth;"
+                "return [...document.querySelectorAll('body *')]"
+                ".filter(e => e.getClientRects().length && e.getBoundingClientRect().right > width + 0.5)"
+                ".map(e => e.tagName + '#' + e.id);")
+            self.assertEqual(overflow, [])
+            width = self.browser.execute_script(
+                "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+            self.assertLessEqual(width[0], width[1])
+        finally:
+            self.browser.set_window_size(1000, 1400)
+
+    def test_screenshot_for_a_person(self):
+        if not SCREENSHOT:
+            self.skipTest("DEVIATION_RANK_SCREENSHOT is not set")
+        self.open(self.origin + "/index.html#mode=score&score=70&people=1000&target=5")
+        self.run_dialogue(["70", "0"])
+        self.browser.execute_script("window.scrollTo(0, 0)")
+        self.assertTrue(self.browser.save_screenshot(SCREENSHOT))
+
+    def test_requests_nothing_but_its_own_files(self):
+        self.browser.execute_cdp_cmd("Network.enable", {})
+        self.browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        self.server.requested.clear()
+        self.browser.get("about:blank")
+        self.open()
+        self.type_into("score", "80")
+        resources = self.browser.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        for name in resources:
+            self.assertTrue(name.startswith(self.origin + "/"), name)
+        asked = {path.split("?")[0] for path in self.server.requested}
+        self.assertLessEqual(asked - {"/favicon.ico"}, PAGE_FILES)
+        self.assertIn("/deviation-rank.js", asked)
+
+
+if __name__ == "__main__":
+    unittest.main()
