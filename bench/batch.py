@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 """Whole-process batch benchmark.
 
-Builds the program with two presets, release (the fast build) and reference
-(the C library's expl and no vector road), generates a file of scores in
-mixed forms ending in 0 (tools/workloads.py), runs each build with standard
-input and output redirected to files, and prints scores per second and peak
-resident memory. It also checks that both builds wrote the same bytes.
+Builds three presets: release (the program), reference (the C library's expl
+and no vector road) and floor (the program with the integral replaced by one
+multiplication: everything a score costs but the integral). Feeds each two
+workloads of 1,000,000 scores ending in 0 (tools/workloads.py), with standard
+input and output redirected to files, the builds taking turns: the mixed
+written forms, and distinct full-precision scores between -50 and 150. For
+each workload it prints the median CPU time (user + system, from the
+kernel's accounting of the child) of each build, the ratios program / floor
+and reference / program, and the CPU time a score of the integral (program
+minus floor), and checks that the program and the reference wrote the same
+bytes.
 
   python3 bench/batch.py [--scores N] [--runs R] [--sweep] [--memory]
 
---sweep also runs every two-decimal score from -100.00 to 900.00 through both
-builds and compares their output byte for byte.
+--sweep also runs every two-decimal score from -100.00 to 900.00 through the
+program and the reference and compares their output byte for byte.
 
 --memory also compares the peak memory of a one-line input with that of a
 1 GiB input (a 512 MiB number token and a 512 MiB line of trailing text) fed
@@ -18,6 +24,8 @@ through a pipe.
 """
 import argparse
 import filecmp
+import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -26,9 +34,9 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
-from workloads import mixed, sweep  # noqa: E402
+from workloads import distinct, mixed, sweep  # noqa: E402
 
-BUILDS = {"fast build": "release", "reference build": "reference"}
+BUILDS = {"program": "release", "reference": "reference", "floor": "floor"}
 NEWLINE = b"\n"
 
 
@@ -36,10 +44,6 @@ def build(preset):
     for step in (["--preset", preset], ["--build", "--preset", preset]):
         subprocess.run(["cmake", *step], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     return ROOT / "build" / preset / "src" / "deviation-rank"
-
-
-def make_input(path, count):
-    path.write_bytes(mixed(count))
 
 
 def measured(program, report):
@@ -50,14 +54,18 @@ def measured(program, report):
 
 
 def run_once(program, source, target):
+    """Runs the program once; returns its wall time, peak memory and CPU time."""
     report = target.with_suffix(".time")
     with open(source, "rb") as i, open(target, "wb") as o:
         start = time.perf_counter()
-        code = subprocess.run(measured(program, report), stdin=i, stdout=o).returncode
+        pid = os.posix_spawn(measured(program, report)[0], measured(program, report),
+                             os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, i.fileno(), 0),
+                                                       (os.POSIX_SPAWN_DUP2, o.fileno(), 1)])
+        _, status, usage = os.wait4(pid, 0)
         elapsed = time.perf_counter() - start
-    if code != 0:
+    if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{program} failed")
-    return elapsed, int(report.read_text().split()[-1])
+    return elapsed, int(report.read_text().split()[-1]), usage.ru_utime + usage.ru_stime
 
 
 def peak_with_pipe(program, chunks, folder):
@@ -86,38 +94,36 @@ def huge_input():
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--scores", type=int, default=1_000_000)
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sweep", action="store_true")
     parser.add_argument("--memory", action="store_true")
     args = parser.parse_args()
 
     programs = {name: build(preset) for name, preset in BUILDS.items()}
-    with tempfile.TemporaryDirectory() as folder:
-        source = Path(folder) / "scores.txt"
-        make_input(source, args.scores)
-        print(f"input: {args.scores} scores, {source.stat().st_size / 1e6:.1f} MB")
-        # The builds take turns, so that a slow spell of the machine falls on
-        # both; the best run of each counts.
-        outputs = {name: Path(folder) / f"{name}.out" for name in programs}
-        runs = {name: [] for name in programs}
-        for _ in range(args.runs):
-            for name, program in programs.items():
-                runs[name].append(run_once(program, source, outputs[name]))
-        seconds = {}
-        for name, results in runs.items():
-            best = min(elapsed for elapsed, _ in results)
-            peak = max(rss for _, rss in results)
-            seconds[name] = best
-            print(f"{name:16s} {best:7.3f} s  {args.scores / best:12,.0f} scores/s  "
-                  f"{best / args.scores * 1e6:6.3f} us/score  peak {peak} KiB")
-        same = filecmp.cmp(*outputs.values(), shallow=False)
-        results = outputs["fast build"].read_bytes().count("の位置です".encode("cp932"))
-        if results != args.scores + 1:
-            sys.exit(f"the run answered {results} scores, not {args.scores + 1}")
-        print(f"speed-up: {seconds['reference build'] / seconds['fast build']:.2f}x; "
-              f"outputs {'identical' if same else 'DIFFER'}")
-        if not same:
-            sys.exit(1)
+    for workload, make in (("mixed forms", mixed), ("distinct scores", distinct)):
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / "scores.txt"
+            source.write_bytes(make(args.scores))
+            print(f"{workload}: {args.scores} scores, {source.stat().st_size / 1e6:.1f} MB, "
+                  f"median of {args.runs} runs each, taking turns")
+            outputs = {name: Path(folder) / f"{name}.out" for name in programs}
+            runs = {name: [] for name in programs}
+            for _ in range(args.runs):
+                for name, program in programs.items():
+                    runs[name].append(run_once(program, source, outputs[name]))
+            cpu = {}
+            for name, results in runs.items():
+                cpu[name] = statistics.median(c for _, _, c in results)
+                peak = max(rss for _, rss, _ in results)
+                print(f"  {name:10s} {cpu[name]:7.3f} s CPU  {cpu[name] / args.scores * 1e6:6.3f} us a "
+                      f"score  peak {peak} KiB")
+            same = filecmp.cmp(outputs["program"], outputs["reference"], shallow=False)
+            integral = (cpu["program"] - cpu["floor"]) / args.scores * 1e6
+            print(f"  program / floor {cpu['program'] / cpu['floor']:.2f}, reference / program "
+                  f"{cpu['reference'] / cpu['program']:.2f}, the integral {integral:.3f} us a "
+                  f"score; program and reference {'identical' if same else 'DIFFER'}")
+            if not same:
+                sys.exit(1)
 
     if args.sweep:
         with tempfile.TemporaryDirectory() as folder:
@@ -125,7 +131,8 @@ def main():
             data = sweep()
             source.write_bytes(data)
             outputs = []
-            for name, program in programs.items():
+            for name in ("program", "reference"):
+                program = programs[name]
                 target = Path(folder) / f"{name}.sweep"
                 run_once(program, source, target)
                 outputs.append(target)
@@ -136,7 +143,7 @@ def main():
                 sys.exit(1)
 
     if args.memory:
-        program = programs["fast build"]
+        program = programs["program"]
         with tempfile.TemporaryDirectory() as folder:
             small = peak_with_pipe(program, [b"70\r\n"], folder)
             start = time.perf_counter()

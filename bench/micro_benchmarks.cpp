@@ -1,5 +1,6 @@
 // Micro benchmarks of the numeric code: the exponential, the density, one
-// whole conversion, the number text and the number reader.
+// whole conversion (on 1,024 arguments over and over, and on 2^20 distinct
+// ones), the number text and the number reader.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -42,6 +43,19 @@ void BM_AreaFromMean(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(AreaFromMean(arguments[i++ & 1023]));
 }
 BENCHMARK(BM_AreaFromMean);
+
+// A new argument every time: 2^20 distinct standardised scores between -10
+// and 10, as a batch of distinct scores brings them.
+void BM_AreaFromMeanDistinct(benchmark::State& state) {
+  constexpr std::size_t kCount = std::size_t{1} << 20;
+  std::mt19937_64 random(43);
+  std::uniform_real_distribution<double> distribution(-10, 10);
+  std::vector<double> arguments(kCount);
+  for (double& argument : arguments) argument = distribution(random);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(AreaFromMean(arguments[i++ & (kCount - 1)]));
+}
+BENCHMARK(BM_AreaFromMeanDistinct);
 
 void BM_NumberText(benchmark::State& state) {
   const auto values = Samples<double>(std::uniform_real_distribution<double>(-1, 101));

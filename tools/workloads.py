@@ -6,6 +6,8 @@ in a 0 line that ends the dialogue.
   large_and_long()  scores from 10^16 to 10^300 in several written forms,
                     and long tokens brought back into range by an exponent
   mixed(count)      count scores in mixed written forms, never one that reads 0
+  distinct(count)   count distinct scores between -50 and 150, each written with
+                    the 17 significant digits that give back its double
 """
 import random
 
@@ -63,3 +65,15 @@ def _score_line(rng):
 def mixed(count):
     rng = random.Random(20261211)
     return b"".join(_score_line(rng) for _ in range(count)) + b"0\r\n"
+
+
+def distinct(count):
+    rng = random.Random(20261212)
+    seen = set()
+    lines = []
+    while len(lines) < count:
+        value = rng.uniform(-50, 150)
+        if value != 0 and value not in seen:
+            seen.add(value)
+            lines.append(f"{value:.17g}\n")
+    return "".join(lines).encode() + b"0\n"

@@ -27,6 +27,11 @@ std::vector<const LaneKernels*> KernelsOnThisProcessor() {
   } else {
     std::printf("this processor has no AVX2 and FMA: the four-lane kernels are not tested\n");
   }
+  if (fast_road::HasAvx512()) {
+    kernels.push_back(&fast_road::kEightLanes);
+  } else {
+    std::printf("this processor has no AVX-512: the eight-lane kernels are not tested\n");
+  }
   return kernels;
 }
 

@@ -18,7 +18,9 @@ namespace fast_road {
 namespace {
 
 const LaneKernels& Kernels() {
-  static const LaneKernels& kernels = HasAvx2AndFma() ? kFourLanes : kTwoLanes;
+  static const LaneKernels& kernels = HasAvx512()       ? kEightLanes
+                                      : HasAvx2AndFma() ? kFourLanes
+                                                        : kTwoLanes;
   return kernels;
 }
 

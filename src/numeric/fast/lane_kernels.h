@@ -26,6 +26,9 @@ extern const LaneKernels kTwoLanes;
 // Four lanes, exact products by fused multiply-subtract: only where the
 // processor has AVX2 and FMA (HasAvx2AndFma in processor.h).
 extern const LaneKernels kFourLanes;
+// Eight lanes, the same arithmetic: only where the processor has AVX-512 (F,
+// DQ, VL) and FMA (HasAvx512 in processor.h).
+extern const LaneKernels kEightLanes;
 
 // Below this magnitude a value's units 2^-64 are not normal doubles, and the
 // lanes cannot tell its rounding: such densities and sums are left to the

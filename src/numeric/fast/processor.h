@@ -9,4 +9,8 @@ namespace fast_road {
 // multiply-add).
 bool HasAvx2AndFma();
 
+// True where the processor has AVX-512 F, DQ and VL, and FMA (eight double
+// lanes).
+bool HasAvx512();
+
 }  // namespace fast_road

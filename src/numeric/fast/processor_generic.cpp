@@ -8,4 +8,8 @@ bool HasAvx2AndFma() {
   return false;
 }
 
+bool HasAvx512() {
+  return false;
+}
+
 }  // namespace fast_road
