@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -84,6 +86,22 @@ TEST(ScoreConversion, FastRoadsGiveThePlainResult) {
     const double at = i % 2 ? z(random) : z(random) * 1e4;
     ASSERT_EQ(AreaFromMean(at), PlainAreaFromMean(at)) << std::hexfloat << at;
   }
+}
+
+// The long sweep, apart from the unit tests: DEVIATION_RANK_LONG_SWEEP=N
+// compares N random arguments between -1000 and 1000 (10^7 takes about a
+// minute natively).
+TEST(ScoreConversion, LongSweepAgainstThePlainSum) {
+  const char* count_text = std::getenv("DEVIATION_RANK_LONG_SWEEP");
+  if (count_text == nullptr) GTEST_SKIP() << "set DEVIATION_RANK_LONG_SWEEP=N to run it";
+  const long count = std::atol(count_text);
+  std::mt19937_64 random(20);
+  std::uniform_real_distribution<double> z(-1000, 1000);
+  for (long i = 0; i < count; ++i) {
+    const double at = z(random);
+    ASSERT_EQ(AreaFromMean(at), PlainAreaFromMean(at)) << std::hexfloat << at;
+  }
+  std::printf("%ld arguments: every AreaFromMean equals the plain sum\n", count);
 }
 
 // The faults are read as the dialogue reads them after a conversion: the
