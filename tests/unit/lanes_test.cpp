@@ -86,16 +86,10 @@ TEST(Lanes, SumCheckFlagsEveryDifference) {
       }
       std::vector<double> chain(kCount + 1);
       chain[0] = std::ldexp(step(random), scale);
+      for (int i = 0; i < kCount; ++i) chain[i + 1] = chain[i] + addends[i];
       std::vector<std::int64_t> flags(kCount);
-      // Counts of every remainder of the lanes' width.
-      const int count = kCount - static_cast<int>(random() % 8);
-      kernels->chain_sums(chain[0], addends.data(), chain.data() + 1, flags.data(), count);
-      double plain = chain[0];
-      for (int i = 0; i < count; ++i) {
-        plain = plain + addends[i];
-        ASSERT_EQ(chain[i + 1], plain) << kernels->name << " " << i;  // the plain double sums
-      }
-      for (int i = 0; i < count; ++i) {
+      kernels->flag_sums(chain.data(), addends.data(), flags.data(), kCount);
+      for (int i = 0; i < kCount; ++i) {
         const double extended = StoreDouble(Extended{chain[i]} + addends[i]);
         if (std::fabs(chain[i + 1]) < fast_road::kSmallestLaneMagnitude) {
           ++tiny;

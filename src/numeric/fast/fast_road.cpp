@@ -37,14 +37,15 @@ void DensityChunk(const LaneKernels& kernels, const double* x, double* density, 
 }
 
 // The sums out[0 .. n) after start, 1 <= n <= kChunk: the first on the
-// extended road, the rest plain double sums flagged in the lanes as they are
-// summed; where a flagged sum is not the extended one, the chain runs on from
-// there on the extended road. Returns the last.
+// extended road, the rest plain double sums checked in the lanes; where a
+// flagged sum is not the extended one, the chain runs on from there on the
+// extended road. Returns the last.
 double SumChunk(const LaneKernels& kernels, double start, const double* addends, double* out,
                 int n) {
   out[0] = StoreDouble(Extended{start} + addends[0]);
+  for (int i = 1; i < n; ++i) out[i] = out[i - 1] + addends[i];
   std::int64_t flags[kChunk];
-  if (kernels.chain_sums(out[0], addends + 1, out + 1, flags, n - 1)) {
+  if (kernels.flag_sums(out, addends + 1, flags, n - 1)) {
     for (int i = 1; i < n; ++i) {
       if (flags[i - 1] != 0 && StoreDouble(Extended{out[i - 1]} + addends[i]) != out[i]) {
         for (; i < n; ++i) out[i] = StoreDouble(Extended{out[i - 1]} + addends[i]);

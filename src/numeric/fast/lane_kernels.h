@@ -15,11 +15,10 @@ struct LaneKernels {
   // for the others, whose density[i] means nothing. Returns whether every
   // one is decided.
   bool (*densities)(const double* x, double* density, std::int64_t* decided, int count);
-  // The plain double sums sums[i] = sums[i - 1] + addends[i], sums[-1] =
-  // start; flags[i] is not 0 where sums[i] may differ from the double of the
-  // extended sum. Returns whether any is flagged.
-  bool (*chain_sums)(double start, const double* addends, double* sums, std::int64_t* flags,
-                     int count);
+  // For the sums chain[i + 1] = chain[i] + addends[i]: flags[i] is not 0
+  // where the double sum may differ from the double of the extended sum.
+  // Returns whether any is flagged.
+  bool (*flag_sums)(const double* chain, const double* addends, std::int64_t* flags, int count);
 };
 
 // Two lanes, exact products by Dekker's splitting: any processor.

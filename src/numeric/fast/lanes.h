@@ -228,38 +228,43 @@ template <int N>
          ((below > zeros) & (below <= power * 0x1p-64)) | (power < kSmallestLaneMagnitude);
 }
 
-// The running sums sums[i] = sums[i - 1] + addends[i] (sums[-1] = start),
-// i < count, in plain double arithmetic, each flagged as FlagBlock says;
-// returns whether any is flagged. The chain's additions depend one on the
-// next, while a block's flags depend only on its own sums: each block is
-// flagged as soon as it is summed, so that the flag work overlaps the next
-// block's additions instead of following the whole chain. The last, partial
-// block is padded with zero addends, which leave the last sum standing
-// exactly.
+// Flags the running sums chain[i + 1] = chain[i] + addends[i], i < count, of
+// any count, with the same overlapping last block as the densities (a count
+// below N is padded with zero addends, which leave the last sum standing
+// exactly); returns whether any is flagged.
 template <int N>
-[[gnu::always_inline]] inline bool ChainSums(double start, const double* addends, double* sums,
-                                             std::int64_t* flags, int count) {
+[[gnu::always_inline]] inline bool FlagUncertainSums(const double* chain, const double* addends,
+                                                     std::int64_t* flags, int count) {
   using Real = typename Lanes<N>::Real;
   using Mask = typename Lanes<N>::Mask;
   Mask any = {};
-  double sum = start;
-  for (int i = 0; i < count; i += N) {
-    const int lanes = count - i < N ? count - i : N;
-    Real before = Real{} + sum;
+  if (count < N) {
+    const Real last = Real{} + chain[count];
+    Real before = last;
+    Real sum = last;
     Real addend = {};
-    Real after = Real{} + sum;
-    for (int lane = 0; lane < lanes; ++lane) {
-      before[lane] = sum;
-      addend[lane] = addends[i + lane];
-      sum = sum + addends[i + lane];
-      after[lane] = sum;
-      sums[i + lane] = sum;
+    for (int lane = 0; lane < count; ++lane) {
+      before[lane] = chain[lane];
+      sum[lane] = chain[lane + 1];
+      addend[lane] = addends[lane];
     }
-    const Mask flagged = FlagBlock<N>(before, after, addend);
-    for (int lane = 0; lane < lanes; ++lane) {
-      flags[i + lane] = flagged[lane];
-      any[lane] |= flagged[lane];
-    }
+    any = FlagBlock<N>(before, sum, addend);
+    for (int lane = 0; lane < count; ++lane) flags[lane] = any[lane];
+  } else {
+    const auto block_at = [&](int i) {
+      Real before;
+      Real sum;
+      Real addend;
+      std::memcpy(&before, chain + i, sizeof before);
+      std::memcpy(&sum, chain + i + 1, sizeof sum);
+      std::memcpy(&addend, addends + i, sizeof addend);
+      const Mask flagged = FlagBlock<N>(before, sum, addend);
+      std::memcpy(flags + i, &flagged, sizeof flagged);
+      any |= flagged;
+    };
+    int i = 0;
+    for (; i + N <= count; i += N) block_at(i);
+    if (i < count) block_at(count - N);  // the overlapping last block
   }
   std::uint64_t all_lanes = 0;
   for (int lane = 0; lane < N; ++lane) all_lanes |= any[lane];
@@ -274,8 +279,8 @@ constexpr LaneKernels KernelsFor(const char* name) {
           [](const double* x, double* density, std::int64_t* decided, int count) {
             return DensitiesInBlocks<N, kind>(x, density, decided, count);
           },
-          [](double start, const double* addends, double* sums, std::int64_t* flags, int count) {
-            return ChainSums<N>(start, addends, sums, flags, count);
+          [](const double* chain, const double* addends, std::int64_t* flags, int count) {
+            return FlagUncertainSums<N>(chain, addends, flags, count);
           }};
 }
 
