@@ -1,7 +1,5 @@
 #include "conversion/score_conversion.h"
 
-#include <algorithm>
-
 #include "numeric/extended.h"
 #include "numeric/fast/fast_road.h"
 
@@ -36,9 +34,7 @@ double AreaFromMean(double z) {
   // f(t1) .. f(t99).
   constexpr int kEnds = 2;
   double x[kEnds + kInteriorOrdinates] = {0, z};
-  double steps[kInteriorOrdinates];
-  std::fill(steps, steps + kInteriorOrdinates, h);
-  fast_road::RunningSums(0, steps, x + kEnds, kInteriorOrdinates);
+  fast_road::EqualSteps(h, x + kEnds, kInteriorOrdinates);
   double f[kEnds + kInteriorOrdinates];
   fast_road::NormalDensities(x, f, kEnds + kInteriorOrdinates);
 

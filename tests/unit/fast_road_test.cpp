@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -85,6 +86,62 @@ TEST(FastRoad, RunningSumsAreTheExtendedSums) {
   }
   // The cases are worth the name: plain double sums go wrong in some.
   EXPECT_GT(differ_from_double, 0);
+}
+
+// Equal steps from 0 against the extended chain: steps of every size, few
+// significant bits or many, powers of two, the ends of the plain sums' range
+// and beyond it, zero, infinity, not-a-number; counts of every size, 99 above
+// all, and beyond the 1024 where plain sums are proved exact.
+TEST(FastRoad, EqualStepsAreTheExtendedSums) {
+  std::vector<double> steps = {0.1,
+                               -0.1,
+                               0.02,
+                               0.5,
+                               0x1.0000000000001p-3,
+                               0x1.8p0,
+                               0x1.0000000000002p-7,
+                               0x1.0000000000004p5,
+                               0x1.fffffffffffffp-1,
+                               0x1p-900,
+                               0x1.0000000000001p-900,
+                               0x1p-901,
+                               0x1p1000,
+                               0x1.0000000000001p1000,
+                               1.8e306,
+                               5e-324,
+                               0.0,
+                               -0.0,
+                               kInfinity,
+                               -kInfinity};
+  std::mt19937_64 random(10);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 100000; ++i) {
+    const double h = std::ldexp(unit(random), static_cast<int>(random() % 40) - 20);
+    // Steps with few significant bits tie more often.
+    steps.push_back(i % 3 ? h : std::ldexp(std::round(std::ldexp(h, 12)), -12));
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const double h = steps[i];
+    // Beyond 2048 steps the sums can leave 64 bits: there the checked chain
+    // is needed, and the plain one would go wrong.
+    const int count = i < 20 || i % 50 == 0 ? 4100
+                      : i % 5               ? 99
+                                            : 1 + static_cast<int>(random() % 300);
+    const std::vector<double> expected = ExtendedSums(0, std::vector<double>(count, h));
+    std::vector<double> sums(count);
+    fast_road::EqualSteps(h, sums.data(), count);
+    ASSERT_EQ(sums, expected) << std::hexfloat << h << ", " << count << " steps";
+    if (i < 20) {
+      fast_road::EqualSteps(h, sums.data(), 99);
+      ASSERT_TRUE(std::equal(sums.begin(), sums.begin() + 99, expected.begin())) << h;
+    }
+  }
+  double nothing = 42;
+  fast_road::EqualSteps(1, &nothing, 0);
+  EXPECT_EQ(nothing, 42);
+  std::vector<double> not_a_number(5);
+  fast_road::EqualSteps(std::numeric_limits<double>::quiet_NaN(), not_a_number.data(), 5);
+  for (double t : not_a_number) EXPECT_TRUE(std::isnan(t));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "numeric/fast/fast_road.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "numeric/density_definition.h"
@@ -68,7 +69,34 @@ double SumChain(double start, const double* addends, double* sums, int count) {
   return start;
 }
 
+// Equal steps, as plain double sums with no check. Why the plain double sums
+// are the extended ones, for at most kPlainSteps steps of a step h whose
+// multiples are normal doubles: every sum t_(k-1) lies below 2^11 |h|, so
+// the exact t_(k-1) + h spans at most 64 bits from its top bit down to h's
+// last place; the extended addition is exact, and its one rounding to double
+// is the plain double sum's. Tiny, huge or not-finite steps take the checked
+// chain.
+constexpr int kPlainSteps = 1024;                // sums below 1025 |h| < 2^11 |h|
+constexpr double kSmallestPlainStep = 0x1p-900;  // far above the subnormals
+constexpr double kLargestPlainStep = 0x1p1000;   // 1024 steps stay finite
+
 }  // namespace
+
+void EqualSteps(double step, double* sums, int count) {
+  const double magnitude = std::fabs(step);
+  if (count <= kPlainSteps && magnitude >= kSmallestPlainStep && magnitude <= kLargestPlainStep) {
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sums[i] = sum = sum + step;
+    return;
+  }
+  double start = 0;
+  for (int done = 0; done < count; done += kChunk) {
+    const int n = std::min(kChunk, count - done);
+    double steps[kChunk];
+    std::fill(steps, steps + n, step);
+    start = SumChunk(Kernels(), start, steps, sums + done, n);
+  }
+}
 
 void NormalDensities(const double* x, double* density, int count) {
   const LaneKernels& kernels = Kernels();

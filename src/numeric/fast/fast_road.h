@@ -26,4 +26,12 @@ void RunningSums(double start, const double* addends, double* sums, int count);
 // The last of those sums (start when count is 0), without keeping the others.
 double LastRunningSum(double start, const double* addends, int count);
 
+// The running sums of equal steps from 0: sums[i] = double(extended(sums[i -
+// 1]) + step), sums[-1] = 0, for i < count; the abscissae of the trapezoid
+// rule.
+//
+//   double t[3];
+//   fast_road::EqualSteps(0.1, t, 3);   // t == {0.1, 0.2, 0.30000000000000004}
+void EqualSteps(double step, double* sums, int count);
+
 }  // namespace fast_road

@@ -24,4 +24,9 @@ double LastRunningSum(double start, const double* addends, int count) {
   return sum;
 }
 
+void EqualSteps(double step, double* sums, int count) {
+  double sum = 0;
+  for (int i = 0; i < count; ++i) sums[i] = sum = StoreDouble(Extended{sum} + step);
+}
+
 }  // namespace fast_road
