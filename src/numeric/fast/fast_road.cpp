@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "numeric/density_definition.h"
 #include "numeric/extended.h"
@@ -89,13 +90,9 @@ void EqualSteps(double step, double* sums, int count) {
     for (int i = 0; i < count; ++i) sums[i] = sum = sum + step;
     return;
   }
-  double start = 0;
-  for (int done = 0; done < count; done += kChunk) {
-    const int n = std::min(kChunk, count - done);
-    double steps[kChunk];
-    std::fill(steps, steps + n, step);
-    start = SumChunk(Kernels(), start, steps, sums + done, n);
-  }
+  if (count <= 0) return;
+  const std::vector<double> steps(static_cast<std::size_t>(count), step);
+  SumChain(0, steps.data(), sums, count);
 }
 
 void NormalDensities(const double* x, double* density, int count) {
