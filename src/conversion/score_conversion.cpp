@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int kIntervals = 100;
-constexpr int kInteriorOrdinates = kIntervals - 1;
 constexpr Extended kScaleMean = 50;
 constexpr Extended kScaleDeviation = 10;
 constexpr Extended kPercent = 100;
@@ -28,21 +27,11 @@ double AreaFromMean(double z) {
   // 1. h := z / 100.
   const double h = StoreDouble(Extended{z} / kIntervals);
 
-  // 2-3. t accumulates h by repeated addition, 99 times, not k * h. The 101
-  // ordinates are independent of each other and are taken together: f(0),
-  // f(z) (the last one is taken at z itself, not at the accumulated t), then
-  // f(t1) .. f(t99).
-  constexpr int kEnds = 2;
-  double x[kEnds + kInteriorOrdinates] = {0, z};
-  fast_road::EqualSteps(h, x + kEnds, kInteriorOrdinates);
-  double f[kEnds + kInteriorOrdinates];
-  fast_road::NormalDensities(x, f, kEnds + kInteriorOrdinates);
-
-  // s := f(0) / 2, then s := f(t_i) + s for each t_i in turn.
-  double s = StoreDouble(Extended{f[0]} / 2);
-  s = fast_road::LastRunningSum(s, f + kEnds, kInteriorOrdinates);
-  // 4. s := f(z) / 2 + s.
-  s = StoreDouble(Extended{f[1]} / 2 + s);
+  // 2-4. s := f(0) / 2; 99 times t := t + h (repeated addition, not k * h)
+  // and s := f(t) + s; s := f(z) / 2 + s, the last ordinate taken at z
+  // itself, not at the accumulated t. The fast road takes all 101 ordinates
+  // and both chains of sums in one pass.
+  const double s = fast_road::TrapezoidSum(h, z, kIntervals);
   // 5. s := s * h.
   return StoreDouble(Extended{s} * h);
 }

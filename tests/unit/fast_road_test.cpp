@@ -144,4 +144,51 @@ TEST(FastRoad, EqualStepsAreTheExtendedSums) {
   for (double t : not_a_number) EXPECT_TRUE(std::isnan(t));
 }
 
+// The trapezoid rule's sum step by step on the extended road.
+double ExtendedTrapezoidSum(double step, double end, int intervals) {
+  double s = StoreDouble(Extended{NormalDensityByDefinition(0)} / 2);
+  double t = 0;
+  for (int i = 1; i < intervals; ++i) {
+    t = StoreDouble(Extended{t} + step);
+    s = StoreDouble(Extended{NormalDensityByDefinition(t)} + s);
+  }
+  return StoreDouble(Extended{NormalDensityByDefinition(end)} / 2 + s);
+}
+
+// The one pass against the steps one at a time: the conversion's 100
+// intervals above all, and every count of whole and partial blocks up to
+// and beyond what one pass takes; steps of every size, those whose sums must
+// be checked among them, and ends far from the last abscissa.
+TEST(FastRoad, TrapezoidSumIsTheExtendedSum) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  long plain_differs = 0;
+  for (int round = 0; round < 60000; ++round) {
+    const int intervals = round % 3 ? 100 : 1 + static_cast<int>(random() % 200);
+    const double z = round % 7 ? unit(random) * 12 : std::ldexp(unit(random), random() % 60 - 30);
+    const double step = round % 11 ? z / 100 : unit(random) / 8;
+    const double end = round % 11 ? z : unit(random) * 40;
+    const double expected = ExtendedTrapezoidSum(step, end, intervals);
+    ASSERT_EQ(fast_road::TrapezoidSum(step, end, intervals), expected)
+        << std::hexfloat << step << ", " << end << ", " << intervals << " intervals";
+    // Plain double sums of the same densities go wrong now and then: the
+    // cases reach the mending of flagged sums.
+    double plain = NormalDensityByDefinition(0) / 2;
+    double t = 0;
+    for (int i = 1; i < intervals; ++i) plain += NormalDensityByDefinition(t += step);
+    plain_differs += StoreDouble(Extended{NormalDensityByDefinition(end)} / 2 + plain) != expected;
+  }
+  EXPECT_GT(plain_differs, 0);
+  const double specials[] = {0.0, -0.0, 0x1p-900, 0x1p-901, 5e-324, 0x1p1000, 1.8e306, 1e-20};
+  for (double step : specials) {
+    for (int intervals : {1, 2, 100, 127, 128, 129, 300}) {
+      // An end beyond the doubles makes both not a number.
+      const double fast = fast_road::TrapezoidSum(step, step * 100, intervals);
+      const double extended = ExtendedTrapezoidSum(step, step * 100, intervals);
+      EXPECT_TRUE(fast == extended || (std::isnan(fast) && std::isnan(extended)))
+          << std::hexfloat << step << ", " << intervals << " intervals";
+    }
+  }
+}
+
 }  // namespace

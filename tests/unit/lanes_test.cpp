@@ -109,4 +109,56 @@ TEST(Lanes, SumCheckFlagsEveryDifference) {
   }
 }
 
+// The densities the one pass leaves to the extended road, counted.
+long declined_densities = 0;
+double CountedDensity(double x) {
+  ++declined_densities;
+  return NormalDensityByDefinition(x);
+}
+
+// The one pass gives what its three parts give: the plain abscissae, their
+// defined densities (the extended road's where the lanes decline), the plain
+// running sums, and a flag on every sum that is not the extended one.
+TEST(Lanes, TrapezoidPassIsItsThreeParts) {
+  std::mt19937_64 random(12);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (const LaneKernels* kernels : KernelsOnThisProcessor()) {
+    declined_densities = 0;
+    long densities = 0;
+    long differences = 0;
+    for (int round = 0; round < 20000; ++round) {
+      const int interior = round % 2 ? 99 : static_cast<int>(random() % 127);
+      const double z = unit(random) * (round % 3 ? 12 : 40);
+      const double step = z / 100;
+      double x[fast_road::kTrapezoidRoom];
+      double density[fast_road::kTrapezoidRoom];
+      double sums[fast_road::kTrapezoidRoom];
+      std::int64_t flags[fast_road::kTrapezoidRoom];
+      const bool any_flag =
+          kernels->trapezoid(step, z, interior, CountedDensity, x, density, sums, flags);
+      double t = 0;
+      bool flagged = false;
+      for (int i = 0; i <= interior + 1; ++i) {
+        const double expected_x = i == 0 ? 0 : i <= interior ? t += step : z;
+        ASSERT_EQ(x[i], expected_x) << kernels->name << " abscissa " << i;
+        ASSERT_EQ(density[i], NormalDensityByDefinition(x[i]))
+            << kernels->name << std::hexfloat << " at " << x[i];
+        if (i > interior) continue;
+        ASSERT_EQ(sums[i], i == 0 ? density[0] / 2 : sums[i - 1] + density[i]) << kernels->name;
+        if (i == 0) continue;
+        flagged |= flags[i - 1] != 0;
+        if (StoreDouble(Extended{sums[i - 1]} + density[i]) == sums[i]) continue;
+        ++differences;
+        ASSERT_NE(flags[i - 1], 0) << kernels->name << " left sum " << i << " unflagged";
+      }
+      ASSERT_EQ(any_flag, flagged) << kernels->name;
+      densities += interior + 2;
+    }
+    EXPECT_GT(differences, 0) << kernels->name;
+    // The lanes decide nearly all, but not all.
+    EXPECT_GT(declined_densities, 0) << kernels->name;
+    EXPECT_LT(declined_densities, densities / 50) << kernels->name;
+  }
+}
+
 }  // namespace

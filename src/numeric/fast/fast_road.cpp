@@ -38,6 +38,17 @@ void DensityChunk(const LaneKernels& kernels, const double* x, double* density, 
   }
 }
 
+// Where a flagged sum of sums[i] = sums[i - 1] + addends[i], 1 <= i < n, is
+// not the extended one, runs the chain on from there on the extended road.
+void MendFlaggedSums(double* sums, const double* addends, const std::int64_t* flags, int n) {
+  for (int i = 1; i < n; ++i) {
+    if (flags[i - 1] != 0 && StoreDouble(Extended{sums[i - 1]} + addends[i]) != sums[i]) {
+      for (; i < n; ++i) sums[i] = StoreDouble(Extended{sums[i - 1]} + addends[i]);
+      return;
+    }
+  }
+}
+
 // The sums out[0 .. n) after start, 1 <= n <= kChunk: the first on the
 // extended road, the rest plain double sums checked in the lanes; where a
 // flagged sum is not the extended one, the chain runs on from there on the
@@ -47,14 +58,7 @@ double SumChunk(const LaneKernels& kernels, double start, const double* addends,
   out[0] = StoreDouble(Extended{start} + addends[0]);
   for (int i = 1; i < n; ++i) out[i] = out[i - 1] + addends[i];
   std::int64_t flags[kChunk];
-  if (kernels.flag_sums(out, addends + 1, flags, n - 1)) {
-    for (int i = 1; i < n; ++i) {
-      if (flags[i - 1] != 0 && StoreDouble(Extended{out[i - 1]} + addends[i]) != out[i]) {
-        for (; i < n; ++i) out[i] = StoreDouble(Extended{out[i - 1]} + addends[i]);
-        break;
-      }
-    }
-  }
+  if (kernels.flag_sums(out, addends + 1, flags, n - 1)) MendFlaggedSums(out, addends, flags, n);
   return out[n - 1];
 }
 
@@ -81,11 +85,15 @@ constexpr int kPlainSteps = 1024;                // sums below 1025 |h| < 2^11 |
 constexpr double kSmallestPlainStep = 0x1p-900;  // far above the subnormals
 constexpr double kLargestPlainStep = 0x1p1000;   // 1024 steps stay finite
 
+bool PlainStepsAreExact(double step, int count) {
+  const double magnitude = std::fabs(step);
+  return count <= kPlainSteps && magnitude >= kSmallestPlainStep && magnitude <= kLargestPlainStep;
+}
+
 }  // namespace
 
 void EqualSteps(double step, double* sums, int count) {
-  const double magnitude = std::fabs(step);
-  if (count <= kPlainSteps && magnitude >= kSmallestPlainStep && magnitude <= kLargestPlainStep) {
+  if (PlainStepsAreExact(step, count)) {
     double sum = 0;
     for (int i = 0; i < count; ++i) sums[i] = sum = sum + step;
     return;
@@ -108,6 +116,36 @@ void RunningSums(double start, const double* addends, double* sums, int count) {
 
 double LastRunningSum(double start, const double* addends, int count) {
   return SumChain(start, addends, nullptr, count);
+}
+
+double TrapezoidSum(double step, double end, int intervals) {
+  const int interior = intervals - 1;
+  double s;
+  double end_density;
+  if (interior <= kMostInteriorOrdinates && PlainStepsAreExact(step, interior)) {
+    // All in one pass: x = {0, t_1 .. t_interior, end}.
+    double x[kTrapezoidRoom];
+    double density[kTrapezoidRoom];
+    double sums[kTrapezoidRoom];
+    std::int64_t flags[kTrapezoidRoom];
+    if (Kernels().trapezoid(step, end, interior, NormalDensityByDefinition, x, density, sums,
+                            flags)) {
+      MendFlaggedSums(sums, density, flags, interior + 1);
+    }
+    s = sums[interior];
+    end_density = density[interior + 1];
+  } else {
+    // Too many ordinates for one pass, or a step whose sums need checking.
+    std::vector<double> t(static_cast<std::size_t>(interior) + 2);
+    t[0] = 0;
+    t[1] = end;
+    EqualSteps(step, t.data() + 2, interior);
+    std::vector<double> f(t.size());
+    NormalDensities(t.data(), f.data(), static_cast<int>(t.size()));
+    s = LastRunningSum(StoreDouble(Extended{f[0]} / 2), f.data() + 2, interior);
+    end_density = f[1];
+  }
+  return StoreDouble(Extended{end_density} / 2 + s);
 }
 
 }  // namespace fast_road

@@ -34,4 +34,14 @@ double LastRunningSum(double start, const double* addends, int count);
 //   fast_road::EqualSteps(0.1, t, 3);   // t == {0.1, 0.2, 0.30000000000000004}
 void EqualSteps(double step, double* sums, int count);
 
+// The trapezoid rule's sum of ordinates before its multiplication by the
+// step, for intervals >= 1: with t_i = EqualSteps(step) and f =
+// NormalDensityByDefinition,
+//   s := double(f(0) / 2); s := double(f(t_i) + s), i = 1 .. intervals - 1;
+//   s := double(f(end) / 2 + s)
+// each step at extended precision.
+//
+//   fast_road::TrapezoidSum(0.02, 2, 100)   // 23.86..., and 23.86... * 0.02 = 0.4772...
+double TrapezoidSum(double step, double end, int intervals);
+
 }  // namespace fast_road

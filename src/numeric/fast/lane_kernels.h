@@ -19,7 +19,18 @@ struct LaneKernels {
   // where the double sum may differ from the double of the extended sum.
   // Returns whether any is flagged.
   bool (*flag_sums)(const double* chain, const double* addends, std::int64_t* flags, int count);
+  // The trapezoid rule's abscissae, densities and running sums in one pass,
+  // for 0 <= interior <= kMostInteriorOrdinates and a step whose plain sums
+  // are the extended ones (TrapezoidInBlocks in lanes.h); returns whether any
+  // sum is flagged.
+  bool (*trapezoid)(double step, double end, int interior, double (*extended_density)(double),
+                    double* x, double* density, double* sums, std::int64_t* flags);
 };
+
+// The most interior ordinates the one-pass trapezoid takes, and the room its
+// arrays need: whole blocks of the widest kernel.
+inline constexpr int kMostInteriorOrdinates = 126;
+inline constexpr int kTrapezoidRoom = kMostInteriorOrdinates + 2;
 
 // Two lanes, exact products by Dekker's splitting: any processor.
 extern const LaneKernels kTwoLanes;

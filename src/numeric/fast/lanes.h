@@ -15,6 +15,7 @@
 //     (kDecidedBelow) and every result that is not a normal double.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +69,20 @@ template <int N, Products kind>
     const auto b_head = b_split - (b_split - b);
     const auto b_tail = b - b_head;
     return ((a_head * b_head - p) + a_head * b_tail + a_tail * b_head) + a_tail * b_tail;
+  }
+}
+
+// Whether every lane of a mask is set, halving the vector each step.
+template <int N>
+[[gnu::always_inline]] inline bool EveryLane(typename Lanes<N>::Mask mask) {
+  if constexpr (N == 2) {
+    return (mask[0] & mask[1]) != 0;
+  } else {
+    typename Lanes<N / 2>::Mask low;
+    typename Lanes<N / 2>::Mask high;
+    std::memcpy(&low, &mask, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&mask) + sizeof low, sizeof high);
+    return EveryLane<N / 2>(low & high);
   }
 }
 
@@ -271,6 +286,79 @@ template <int N>
   return all_lanes != 0;
 }
 
+// The trapezoid rule's ordinates and running sum in one pass, block by block.
+// Apart, the abscissae's chain of dependent additions comes before all the
+// lanes' work and the running sum's after it; here each block of N is taken
+// as its abscissae are ready and summed as its densities come out, so that
+// the processor runs the two chains beside the lanes' arithmetic:
+//   x       = {0, t_1 .. t_interior, end, zeros up to whole blocks},
+//             t_i = t_(i-1) + step, plain double sums;
+//   density = their densities, those the lanes decline from extended_density;
+//   sums[0] = density[0] / 2, exact for the normal double f(0);
+//   sums[i] = sums[i - 1] + density[i], plain double sums, i = 1 .. interior;
+//   flags   = FlagUncertainSums of those sums.
+// Returns whether any sum is flagged. The arrays hold whole blocks.
+template <int N, Products kind>
+[[gnu::always_inline]] inline bool TrapezoidInBlocks(double step, double end, int interior,
+                                                     double (*extended_density)(double), double* x,
+                                                     double* density, double* sums,
+                                                     std::int64_t* flags) {
+  using Real = typename Lanes<N>::Real;
+  using Mask = typename Lanes<N>::Mask;
+  const int count = interior + 2;
+  const int blocks = (count + N - 1) / N;
+  x[0] = 0;
+  x[interior + 1] = end;
+  for (int i = count; i < blocks * N; ++i) x[i] = 0;
+
+  // The abscissae are written ahead of the block that needs them.
+  double t = 0;
+  int next_abscissa = 1;
+  const auto abscissae_to = [&](int block) {
+    const int limit = std::min((block + 1) * N, interior + 1);
+    if (limit - next_abscissa == N) {  // a whole block: a loop of fixed length
+      for (int lane = 0; lane < N; ++lane) x[next_abscissa + lane] = t = t + step;
+      next_abscissa = limit;
+    }
+    for (; next_abscissa < limit; ++next_abscissa) x[next_abscissa] = t = t + step;
+  };
+  constexpr int kAhead = 2;
+  for (int block = 0; block < kAhead; ++block) abscissae_to(block);
+
+  // The running sum follows kBehind blocks behind the densities, whose
+  // results are ready by then.
+  constexpr int kBehind = 2;
+  double s = 0;
+  const auto sum_block = [&](int block) {
+    int i = block * N;
+    if (block == 0) sums[i++] = s = density[0] * 0.5;
+    const int last = std::min((block + 1) * N, interior + 1);
+    if (last - i == N) {  // a whole block: a loop of fixed length
+      for (int lane = 0; lane < N; ++lane) sums[i + lane] = s = s + density[i + lane];
+      i = last;
+    }
+    for (; i < last; ++i) sums[i] = s = s + density[i];
+  };
+  for (int block = 0; block < blocks; ++block) {
+    abscissae_to(block + kAhead);
+    const int first = block * N;
+    Real at;
+    std::memcpy(&at, x + first, sizeof at);
+    Real result;
+    Mask known;
+    DensityLanes<N, kind>(at, result, known);
+    std::memcpy(density + first, &result, sizeof result);
+    if (!EveryLane<N>(known)) {
+      for (int lane = 0; lane < N; ++lane) {
+        if (!known[lane]) density[first + lane] = extended_density(x[first + lane]);
+      }
+    }
+    if (block >= kBehind) sum_block(block - kBehind);
+  }
+  for (int block = std::max(0, blocks - kBehind); block < blocks; ++block) sum_block(block);
+  return FlagUncertainSums<N>(sums, density + 1, flags, interior);
+}
+
 // The kernels for N lanes and this file's instruction set, for the one file
 // that compiles them.
 template <int N, Products kind>
@@ -281,6 +369,11 @@ constexpr LaneKernels KernelsFor(const char* name) {
           },
           [](const double* chain, const double* addends, std::int64_t* flags, int count) {
             return FlagUncertainSums<N>(chain, addends, flags, count);
+          },
+          [](double step, double end, int interior, double (*extended_density)(double), double* x,
+             double* density, double* sums, std::int64_t* flags) {
+            return TrapezoidInBlocks<N, kind>(step, end, interior, extended_density, x, density,
+                                              sums, flags);
           }};
 }
 

@@ -29,4 +29,14 @@ void EqualSteps(double step, double* sums, int count) {
   for (int i = 0; i < count; ++i) sums[i] = sum = StoreDouble(Extended{sum} + step);
 }
 
+double TrapezoidSum(double step, double end, int intervals) {
+  double s = StoreDouble(Extended{NormalDensityByDefinition(0)} / 2);
+  double t = 0;
+  for (int i = 1; i < intervals; ++i) {
+    t = StoreDouble(Extended{t} + step);
+    s = StoreDouble(Extended{NormalDensityByDefinition(t)} + s);
+  }
+  return StoreDouble(Extended{NormalDensityByDefinition(end)} / 2 + s);
+}
+
 }  // namespace fast_road
