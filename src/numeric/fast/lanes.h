@@ -86,6 +86,28 @@ template <int N>
   }
 }
 
+// table[index[i] & 31] in each lane. With eight lanes GCC turns two
+// two-register shuffles and a select into permutes (vpermt2pd); otherwise, or
+// under a compiler without variable shuffles, the lanes load one by one.
+template <int N>
+[[gnu::always_inline]] inline typename Lanes<N>::Real TableLanes(const double (&table)[32],
+                                                                 typename Lanes<N>::Bits index) {
+  using Real = typename Lanes<N>::Real;
+#if defined(__GNUC__) && !defined(__clang__)
+  if constexpr (N == 8) {
+    Real quarter[4];
+    std::memcpy(quarter, table, sizeof quarter);
+    const typename Lanes<N>::Mask low = std::bit_cast<typename Lanes<N>::Mask>(index & 15);
+    const Real first_half = __builtin_shuffle(quarter[0], quarter[1], low);
+    const Real second_half = __builtin_shuffle(quarter[2], quarter[3], low);
+    return (index & 16) != 0 ? second_half : first_half;
+  }
+#endif
+  Real lanes;
+  for (int i = 0; i < N; ++i) lanes[i] = table[index[i] & 31];
+  return lanes;
+}
+
 // Every operation works on finite, in-range stand-ins, so that no lane raises
 // a floating-point flag.
 template <int N, Products kind>
@@ -143,12 +165,8 @@ template <int N, Products kind>
   const Real tail = r_low + r_low * r + p;
 
   // T * (1 + r + tail), with T * r exact as a double-double.
-  Real t_high;
-  Real t_low;
-  for (int i = 0; i < N; ++i) {
-    t_high[i] = kScaledExp2High[k_bits[i] & 31];
-    t_low[i] = kScaledExp2Low[k_bits[i] & 31];
-  }
+  const Real t_high = TableLanes<N>(kScaledExp2High, k_bits);
+  const Real t_low = TableLanes<N>(kScaledExp2Low, k_bits);
   const Real product = t_high * r;
   const Real product_low = ProductError<N, kind>(t_high, r, product);
   const Real sum = t_high + product;  // |product| < |t_high| / 64
