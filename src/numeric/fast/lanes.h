@@ -72,6 +72,22 @@ template <int N, Products kind>
   }
 }
 
+// a * b + c: with one rounding where the processor fuses them, with two
+// otherwise. Every use below is bounded for the two roundings; one only
+// tightens it.
+template <int N, Products kind>
+[[gnu::always_inline]] inline typename Lanes<N>::Real MulAdd(typename Lanes<N>::Real a,
+                                                             typename Lanes<N>::Real b,
+                                                             typename Lanes<N>::Real c) {
+  if constexpr (kind == Products::kFused) {
+    typename Lanes<N>::Real result;
+    for (int i = 0; i < N; ++i) result[i] = std::fma(a[i], b[i], c[i]);  // one instruction
+    return result;
+  } else {
+    return a * b + c;
+  }
+}
+
 // Whether every lane of a mask is set, halving the vector each step.
 template <int N>
 [[gnu::always_inline]] inline bool EveryLane(typename Lanes<N>::Mask mask) {
@@ -159,10 +175,13 @@ template <int N, Products kind>
   const Real r_low = (a - (r - b_virtual)) + (b - b_virtual);
 
   // e^r - 1 - r = r^2/2 + ... + r^7/5040, small enough for double.
-  const Real p =
-      r * r *
-      (0.5 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720 + r * (1.0 / 5040))))));
-  const Real tail = r_low + r_low * r + p;
+  const auto mul_add = MulAdd<N, kind>;
+  Real p = mul_add(r, zeros + 1.0 / 5040, zeros + 1.0 / 720);  // Horner's rule
+  p = mul_add(p, r, zeros + 1.0 / 120);
+  p = mul_add(p, r, zeros + 1.0 / 24);
+  p = mul_add(p, r, zeros + 1.0 / 6);
+  p = r * r * mul_add(p, r, zeros + 0.5);
+  const Real tail = mul_add(r_low, r, r_low) + p;
 
   // T * (1 + r + tail), with T * r exact as a double-double.
   const Real t_high = TableLanes<N>(kScaledExp2High, k_bits);
@@ -171,7 +190,7 @@ template <int N, Products kind>
   const Real product_low = ProductError<N, kind>(t_high, r, product);
   const Real sum = t_high + product;  // |product| < |t_high| / 64
   const Real sum_low = product - (sum - t_high);
-  const Real low = (((t_low + t_high * tail) + t_low * r) + product_low) + sum_low;
+  const Real low = (mul_add(t_low, r, mul_add(t_high, tail, t_low)) + product_low) + sum_low;
   const Real value = sum + low;
   const Real value_low = low - (value - sum);
 
