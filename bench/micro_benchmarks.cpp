@@ -57,6 +57,19 @@ void BM_AreaFromMeanDistinct(benchmark::State& state) {
 }
 BENCHMARK(BM_AreaFromMeanDistinct);
 
+// Scores between 20 and 80, where a class's results mostly lie: distinct
+// standardised scores between -3 and 3.
+void BM_AreaFromMeanMiddle(benchmark::State& state) {
+  constexpr std::size_t kCount = std::size_t{1} << 20;
+  std::mt19937_64 random(44);
+  std::uniform_real_distribution<double> distribution(-3, 3);
+  std::vector<double> arguments(kCount);
+  for (double& argument : arguments) argument = distribution(random);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(AreaFromMean(arguments[i++ & (kCount - 1)]));
+}
+BENCHMARK(BM_AreaFromMeanMiddle);
+
 void BM_NumberText(benchmark::State& state) {
   const auto values = Samples<double>(std::uniform_real_distribution<double>(-1, 101));
   std::size_t i = 0;

@@ -146,10 +146,12 @@ TEST(Lanes, TrapezoidPassIsItsThreeParts) {
         if (i > interior) continue;
         ASSERT_EQ(sums[i], i == 0 ? density[0] / 2 : sums[i - 1] + density[i]) << kernels->name;
         if (i == 0) continue;
-        flagged |= flags[i - 1] != 0;
+        // The flags are written only where the pass reports one.
+        flagged |= any_flag && flags[i - 1] != 0;
         if (StoreDouble(Extended{sums[i - 1]} + density[i]) == sums[i]) continue;
         ++differences;
-        ASSERT_NE(flags[i - 1], 0) << kernels->name << " left sum " << i << " unflagged";
+        ASSERT_TRUE(any_flag && flags[i - 1] != 0)
+            << kernels->name << " left sum " << i << " unflagged";
       }
       ASSERT_EQ(any_flag, flagged) << kernels->name;
       densities += interior + 2;

@@ -22,7 +22,7 @@ struct LaneKernels {
   // The trapezoid rule's abscissae, densities and running sums in one pass,
   // for 0 <= interior <= kMostInteriorOrdinates and a step whose plain sums
   // are the extended ones (TrapezoidInBlocks in lanes.h); returns whether any
-  // sum is flagged.
+  // sum is flagged, and writes the flags only then.
   bool (*trapezoid)(double step, double end, int interior, double (*extended_density)(double),
                     double* x, double* density, double* sums, std::int64_t* flags);
 };

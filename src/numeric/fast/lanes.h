@@ -334,7 +334,8 @@ template <int N>
 //   sums[0] = density[0] / 2, exact for the normal double f(0);
 //   sums[i] = sums[i - 1] + density[i], plain double sums, i = 1 .. interior;
 //   flags   = FlagUncertainSums of those sums.
-// Returns whether any sum is flagged. The arrays hold whole blocks.
+// Returns whether any sum is flagged; the flags are written only then. The
+// arrays hold whole blocks.
 template <int N, Products kind>
 [[gnu::always_inline]] inline bool TrapezoidInBlocks(double step, double end, int interior,
                                                      double (*extended_density)(double), double* x,
@@ -393,6 +394,21 @@ template <int N, Products kind>
     if (block >= kBehind) sum_block(block - kBehind);
   }
   for (int block = std::max(0, blocks - kBehind); block < blocks; ++block) sum_block(block);
+  // Why no sum needs a check when every density is at least 2^-10 of the
+  // last sum: every sum lies between density[0] / 2 and the last, and every
+  // density between 0 and density[0], so each addend is within a factor 2^10
+  // below the sum before it and 2 above; the exact sum then spans at most 64
+  // bits, and its one rounding to double is the plain sum's. (The whole
+  // blocks hold f(end) and padding as well: they can only lower the least.)
+  Real least = Real{} + density[0];
+  for (int block = 0; block < blocks; ++block) {
+    Real some;
+    std::memcpy(&some, density + block * N, sizeof some);
+    least = some < least ? some : least;
+  }
+  double lowest = least[0];
+  for (int lane = 1; lane < N; ++lane) lowest = std::min(lowest, least[lane]);
+  if (lowest >= sums[interior] * 0x1p-10) return false;
   return FlagUncertainSums<N>(sums, density + 1, flags, interior);
 }
 
