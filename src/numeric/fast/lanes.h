@@ -165,17 +165,17 @@ template <int N, Products kind>
   // q = k ln2/32 + r, k = 32 m + j; the shifted product carries k in its
   // low bits, as 2^51 + k.
   using namespace exp_reduction;
-  const Real k_shifted = q_high * kThirtyTwoOverLn2Double + kShift52;
+  const auto mul_add = MulAdd<N, kind>;
+  const Real k_shifted = mul_add(q_high, zeros + kThirtyTwoOverLn2Double, zeros + kShift52);
   const Real k_real = k_shifted - kShift52;
   const Bits k_bits = bits_of(k_shifted) & kSignificandMask;
-  const Real a = q_high - k_real * kLn2Over32HeadDouble;  // exact
-  const Real b = q_low - k_real * kLn2Over32TailDouble;
+  const Real a = mul_add(-k_real, zeros + kLn2Over32HeadDouble, q_high);  // exact
+  const Real b = mul_add(-k_real, zeros + kLn2Over32TailDouble, q_low);
   const Real r = a + b;  // r + r_low = a + b exactly
   const Real b_virtual = r - a;
   const Real r_low = (a - (r - b_virtual)) + (b - b_virtual);
 
   // e^r - 1 - r = r^2/2 + ... + r^7/5040, small enough for double.
-  const auto mul_add = MulAdd<N, kind>;
   Real p = mul_add(r, zeros + 1.0 / 5040, zeros + 1.0 / 720);  // Horner's rule
   p = mul_add(p, r, zeros + 1.0 / 120);
   p = mul_add(p, r, zeros + 1.0 / 24);
