@@ -155,10 +155,11 @@ template <int N, Products kind>
   const Bits exponent_bits = square_bits & ~kSignificandMask;
   const Mask square_at_binade_edge =
       ((square_bits & kSignificandMask) == 0) & (square_low != 0) & ~tiny;
-  const Real grain = from_bits(exponent_bits - 63 * kExponentUnit);
-  const Real inverse_grain =
-      from_bits((2 * std::uint64_t{1023} + 63) * kExponentUnit - exponent_bits);
-  const Real low_rounded = ((square_low * inverse_grain + kShift52) - kShift52) * grain;
+  // Adding and removing 1.5 * 2^52 grains, a double whose last place is the
+  // grain 2^-63 of the square's binade, rounds square_low (at most 2^-53 of
+  // it) to whole grains, ties to even, and takes nothing else off.
+  const Real grains_shift = from_bits(exponent_bits - 11 * kExponentUnit + (kExponentUnit >> 1));
+  const Real low_rounded = (square_low + grains_shift) - grains_shift;
   const Real q_high = -square / 2;
   const Real q_low = tiny ? zeros : -low_rounded / 2;
 
