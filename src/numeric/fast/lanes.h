@@ -1,8 +1,9 @@
-// The fast road's lanes: the densities of N arguments at once, and the check
-// of N running sums, written once for any number of lanes with GCC's vector
-// extensions. Each kernel file (two_lanes.cpp, four_lanes.cpp) instantiates
+// The fast road's lanes: the densities of N arguments at once, the check of
+// N running sums, and the trapezoid rule's whole pass built from the two,
+// written once for any number of lanes with GCC's vector extensions. Each
+// kernel file (two_lanes.cpp, four_lanes.cpp, eight_lanes.cpp) instantiates
 // KernelsFor once, for its own instruction set; everything here has internal
-// linkage, so that neither file's code can stand in for the other's.
+// linkage, so that no file's code can stand in for another's.
 //
 // Why a lane's density is the extended road's double: in units of the
 // double's last place,
