@@ -13,7 +13,10 @@ and reference / program, and the CPU time a score of the integral (program
 minus floor), and checks that the program and the reference wrote the same
 bytes.
 
-  python3 bench/batch.py [--scores N] [--runs R] [--sweep] [--memory]
+  python3 bench/batch.py [--scores N] [--runs R] [--program PRESET] [--sweep] [--memory]
+
+--program four-lanes times the release build kept to four lanes, as a
+processor with AVX2 but no AVX-512 runs it, in place of the release build.
 
 --sweep also runs every two-decimal score from -100.00 to 900.00 through the
 program and the reference and compares their output byte for byte.
@@ -95,11 +98,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--scores", type=int, default=1_000_000)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--program", default=BUILDS["program"],
+                        help="the preset timed as the program (release, or four-lanes)")
     parser.add_argument("--sweep", action="store_true")
     parser.add_argument("--memory", action="store_true")
     args = parser.parse_args()
 
-    programs = {name: build(preset) for name, preset in BUILDS.items()}
+    presets = dict(BUILDS, program=args.program)
+    programs = {name: build(preset) for name, preset in presets.items()}
     for workload, make in (("mixed forms", mixed), ("distinct scores", distinct)):
         with tempfile.TemporaryDirectory() as folder:
             source = Path(folder) / "scores.txt"

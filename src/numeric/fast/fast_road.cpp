@@ -19,10 +19,18 @@
 namespace fast_road {
 namespace {
 
+// Options: a benchmark-only build caps the lanes (DEVIATION_RANK_BENCHMARK_LANES),
+// to time the narrower kernels on a wider processor.
+#ifdef DEVIATION_RANK_BENCHMARK_LANES
+constexpr int kWidestLanes = DEVIATION_RANK_BENCHMARK_LANES;
+#else
+constexpr int kWidestLanes = 8;
+#endif
+
 const LaneKernels& Kernels() {
-  static const LaneKernels& kernels = HasAvx512()       ? kEightLanes
-                                      : HasAvx2AndFma() ? kFourLanes
-                                                        : kTwoLanes;
+  static const LaneKernels& kernels = kWidestLanes >= 8 && HasAvx512()       ? kEightLanes
+                                      : kWidestLanes >= 4 && HasAvx2AndFma() ? kFourLanes
+                                                                             : kTwoLanes;
   return kernels;
 }
 
