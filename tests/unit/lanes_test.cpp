@@ -65,6 +65,41 @@ TEST(Lanes, DensitiesAreTheDefinedDouble) {
   }
 }
 
+// The lanes take the rounded square's binade as the exact square's: a
+// square that rounds to a power of two is one. The arguments nearest the
+// square roots of powers of two, where that could fail, show it and get the
+// defined density.
+TEST(Lanes, SquaresNearPowersOfTwo) {
+  const double root_two_significand = std::ldexp(std::sqrt(2.0), 52);  // m near 2^52.5
+  std::vector<double> at;
+  for (double centre : {root_two_significand, 0x1p52, 0x1p53}) {
+    for (int step = -2000; step <= 2000; ++step) {
+      const double m = centre + step;
+      if (m < 0x1p52 || m >= 0x1p53) continue;
+      for (int k : {-60, -53, -52, -51, -50, -48}) at.push_back(std::ldexp(m, k));
+    }
+  }
+  for (double x : at) {
+    const double square = x * x;
+    const double low = std::fma(x, x, -square);
+    int exponent;
+    const bool power_of_two = std::frexp(square, &exponent) == 0.5;
+    ASSERT_TRUE(!power_of_two || low == 0) << std::hexfloat << x;
+  }
+  const int count = static_cast<int>(at.size());
+  for (const LaneKernels* kernels : KernelsOnThisProcessor()) {
+    std::vector<double> density(count);
+    std::vector<std::int64_t> decided(count);
+    kernels->densities(at.data(), density.data(), decided.data(), count);
+    for (int i = 0; i < count; ++i) {
+      if (decided[i]) {
+        ASSERT_EQ(density[i], NormalDensityByDefinition(at[i]))
+            << kernels->name << std::hexfloat << " at " << at[i];
+      }
+    }
+  }
+}
+
 TEST(Lanes, SumCheckFlagsEveryDifference) {
   constexpr int kCount = 1024;
   std::mt19937_64 random(8);

@@ -149,13 +149,14 @@ template <int N, Products kind>
 
   // Round the exact square to a 64-bit significand, as the extended product
   // does: square_low to a multiple of 2^-63 of the square's binade, ties to
-  // even. Where the square is a power of two and square_low negative, the
-  // grain would halve: such lanes are left undecided.
+  // even. The binade is the rounded square's: with x = m 2^k, 2^52 <= m <
+  // 2^53, a square rounds to a power of two only where it is one (m = 2^52);
+  // the squares nearest 2^105, m^2 = 2^105 - 7192236498376048 and 2^105 +
+  // 5545866846675497, lie farther than the 2^51 below and 2^52 above that
+  // round to it.
   const Mask tiny = square < kSmallestLaneMagnitude;
   const Bits square_bits = bits_of(tiny ? zeros + kSmallestLaneMagnitude : square);
   const Bits exponent_bits = square_bits & ~kSignificandMask;
-  const Mask square_at_binade_edge =
-      ((square_bits & kSignificandMask) == 0) & (square_low != 0) & ~tiny;
   // Adding and removing 1.5 * 2^52 grains, a double whose last place is the
   // grain 2^-63 of the square's binade, rounds square_low (at most 2^-53 of
   // it) to whole grains, ties to even, and takes nothing else off.
@@ -201,7 +202,7 @@ template <int N, Products kind>
   const Bits value_bits = bits_of(value);
   const Real ulp = from_bits((value_bits & ~kSignificandMask) - 52 * kExponentUnit);
   const Real value_low_magnitude = from_bits(bits_of(value_low) & ~kSignBit);
-  const Mask decided = in_range & ~square_at_binade_edge & ((value_bits & kSignificandMask) != 0) &
+  const Mask decided = in_range & ((value_bits & kSignificandMask) != 0) &
                        (value_low_magnitude < kDecidedBelow * ulp);
 
   // Scale by 2^m, m = floor(k / 32) >= -1011: an exact product.
