@@ -22,6 +22,9 @@ using fast_road::LaneKernels;
 
 std::vector<const LaneKernels*> KernelsOnThisProcessor() {
   std::vector<const LaneKernels*> kernels = {&fast_road::kTwoLanes};
+#if !DEVIATION_RANK_WIDE_LANES
+  std::printf("this build has the two-lane kernels alone\n");
+#else
   if (fast_road::HasAvx2AndFma()) {
     kernels.push_back(&fast_road::kFourLanes);
   } else {
@@ -32,6 +35,7 @@ std::vector<const LaneKernels*> KernelsOnThisProcessor() {
   } else {
     std::printf("this processor has no AVX-512: the eight-lane kernels are not tested\n");
   }
+#endif
   return kernels;
 }
 

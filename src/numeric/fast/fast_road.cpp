@@ -19,19 +19,23 @@
 namespace fast_road {
 namespace {
 
-// Options: a benchmark-only build caps the lanes (DEVIATION_RANK_BENCHMARK_LANES),
-// to time the narrower kernels on a wider processor.
-#ifdef DEVIATION_RANK_BENCHMARK_LANES
-constexpr int kWidestLanes = DEVIATION_RANK_BENCHMARK_LANES;
-#else
-constexpr int kWidestLanes = 8;
-#endif
-
+// The widest kernels this processor has, chosen once. Options: a
+// benchmark-only build caps the lanes (DEVIATION_RANK_BENCHMARK_LANES), to
+// time the narrower kernels on a wider processor.
 const LaneKernels& Kernels() {
+#if DEVIATION_RANK_WIDE_LANES
+#ifdef DEVIATION_RANK_BENCHMARK_LANES
+  constexpr int kWidestLanes = DEVIATION_RANK_BENCHMARK_LANES;
+#else
+  constexpr int kWidestLanes = 8;
+#endif
   static const LaneKernels& kernels = kWidestLanes >= 8 && HasAvx512()       ? kEightLanes
                                       : kWidestLanes >= 4 && HasAvx2AndFma() ? kFourLanes
                                                                              : kTwoLanes;
   return kernels;
+#else
+  return kTwoLanes;
+#endif
 }
 
 // Values handled in one go: one conversion's 101 densities fit in a chunk.

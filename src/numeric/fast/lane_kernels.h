@@ -34,12 +34,14 @@ inline constexpr int kTrapezoidRoom = kMostInteriorOrdinates + 2;
 
 // Two lanes, exact products by Dekker's splitting: any processor.
 extern const LaneKernels kTwoLanes;
+#if DEVIATION_RANK_WIDE_LANES
 // Four lanes, exact products by fused multiply-subtract: only where the
-// processor has AVX2 and FMA (HasAvx2AndFma in processor.h).
+// processor has AVX2 and FMA (HasAvx2AndFma in processor.h). On x86 alone.
 extern const LaneKernels kFourLanes;
 // Eight lanes, the same arithmetic: only where the processor has AVX-512 (F,
-// DQ, VL) and FMA (HasAvx512 in processor.h).
+// DQ, VL) and FMA (HasAvx512 in processor.h). On x86 alone.
 extern const LaneKernels kEightLanes;
+#endif
 
 // Below this magnitude a value's units 2^-64 are not normal doubles, and the
 // lanes cannot tell its rounding: such densities and sums are left to the

@@ -1,6 +1,6 @@
-// What the processor offers the fast road's lanes, asked of the processor
-// itself through the compiler's built-ins: processor_x86.cpp on x86,
-// processor_generic.cpp elsewhere.
+// What an x86 processor offers the fast road's wider lanes, asked of the
+// processor itself through the compiler's built-ins (processor_x86.cpp).
+// Elsewhere the two-lane kernels are the only ones, and nothing is asked.
 #pragma once
 
 namespace fast_road {
