@@ -44,29 +44,27 @@ void BM_AreaFromMean(benchmark::State& state) {
 }
 BENCHMARK(BM_AreaFromMean);
 
-// A new argument every time: 2^20 distinct standardised scores between -10
-// and 10, as a batch of distinct scores brings them.
-void BM_AreaFromMeanDistinct(benchmark::State& state) {
+// A new argument every time: 2^20 distinct standardised scores from low to
+// high, as a batch of distinct scores brings them.
+void AreaFromMeanOnDistinct(benchmark::State& state, unsigned seed, double low, double high) {
   constexpr std::size_t kCount = std::size_t{1} << 20;
-  std::mt19937_64 random(43);
-  std::uniform_real_distribution<double> distribution(-10, 10);
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> distribution(low, high);
   std::vector<double> arguments(kCount);
   for (double& argument : arguments) argument = distribution(random);
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(AreaFromMean(arguments[i++ & (kCount - 1)]));
 }
+
+// Scores from -50 to 150.
+void BM_AreaFromMeanDistinct(benchmark::State& state) {
+  AreaFromMeanOnDistinct(state, 43, -10, 10);
+}
 BENCHMARK(BM_AreaFromMeanDistinct);
 
-// Scores between 20 and 80, where a class's results mostly lie: distinct
-// standardised scores between -3 and 3.
+// Scores from 20 to 80, where a class's results mostly lie.
 void BM_AreaFromMeanMiddle(benchmark::State& state) {
-  constexpr std::size_t kCount = std::size_t{1} << 20;
-  std::mt19937_64 random(44);
-  std::uniform_real_distribution<double> distribution(-3, 3);
-  std::vector<double> arguments(kCount);
-  for (double& argument : arguments) argument = distribution(random);
-  std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(AreaFromMean(arguments[i++ & (kCount - 1)]));
+  AreaFromMeanOnDistinct(state, 44, -3, 3);
 }
 BENCHMARK(BM_AreaFromMeanMiddle);
 
