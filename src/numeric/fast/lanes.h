@@ -53,26 +53,6 @@ constexpr double kShift52 = 0x1.8p52;      // adding and removing it rounds to a
 
 enum class Products { kDekker, kFused };
 
-// The rounding error of a * b, given p = a * b: a * b = p + error exactly.
-template <int N, Products kind>
-[[gnu::always_inline]] inline typename Lanes<N>::Real ProductError(typename Lanes<N>::Real a,
-                                                                   typename Lanes<N>::Real b,
-                                                                   typename Lanes<N>::Real p) {
-  if constexpr (kind == Products::kFused) {
-    typename Lanes<N>::Real error;
-    for (int i = 0; i < N; ++i) error[i] = std::fma(a[i], b[i], -p[i]);  // one instruction
-    return error;
-  } else {
-    const auto a_split = kSplitter * a;
-    const auto a_head = a_split - (a_split - a);
-    const auto a_tail = a - a_head;
-    const auto b_split = kSplitter * b;
-    const auto b_head = b_split - (b_split - b);
-    const auto b_tail = b - b_head;
-    return ((a_head * b_head - p) + a_head * b_tail + a_tail * b_head) + a_tail * b_tail;
-  }
-}
-
 // a * b + c: with one rounding where the processor fuses them, with two
 // otherwise. Every use below is bounded for the two roundings; one only
 // tightens it.
@@ -86,6 +66,24 @@ template <int N, Products kind>
     return result;
   } else {
     return a * b + c;
+  }
+}
+
+// The rounding error of a * b, given p = a * b: a * b = p + error exactly.
+template <int N, Products kind>
+[[gnu::always_inline]] inline typename Lanes<N>::Real ProductError(typename Lanes<N>::Real a,
+                                                                   typename Lanes<N>::Real b,
+                                                                   typename Lanes<N>::Real p) {
+  if constexpr (kind == Products::kFused) {
+    return MulAdd<N, kind>(a, b, -p);  // exact: the error is a double
+  } else {
+    const auto a_split = kSplitter * a;
+    const auto a_head = a_split - (a_split - a);
+    const auto a_tail = a - a_head;
+    const auto b_split = kSplitter * b;
+    const auto b_head = b_split - (b_split - b);
+    const auto b_tail = b - b_head;
+    return ((a_head * b_head - p) + a_head * b_tail + a_tail * b_head) + a_tail * b_tail;
   }
 }
 
