@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr Extended kScaleMean = 50;
-constexpr Extended kScaleDeviation = 10;
 constexpr Extended kPercent = 100;
 constexpr Extended kHundredths = 100;
 
@@ -31,8 +29,8 @@ ScoreReading ReadScore(std::string_view token) {
 }
 
 std::optional<double> DeviationOfRaw(double raw, double mean, double sd) {
-  const double score =
-      StoreDouble(kScaleMean + kScaleDeviation * (Extended{raw} - mean) / Extended{sd});
+  const double score = StoreDouble(
+      Extended{kScaleMean} + Extended{kScaleDeviation} * (Extended{raw} - mean) / Extended{sd});
   if (!std::isfinite(score)) return std::nullopt;
   return score;
 }
@@ -137,5 +135,5 @@ double UpperTailPercent(double z) {
 }
 
 double ExactTopPercent(double score) {
-  return UpperTailPercent(StoreDouble((Extended{score} - kScaleMean) / kScaleDeviation));
+  return UpperTailPercent(StandardisedScore(score));
 }

@@ -6,8 +6,6 @@
 namespace {
 
 constexpr int kIntervals = 100;
-constexpr Extended kScaleMean = 50;
-constexpr Extended kScaleDeviation = 10;
 constexpr Extended kPercent = 100;
 
 }  // namespace
@@ -36,8 +34,11 @@ double AreaFromMean(double z) {
   return StoreDouble(Extended{s} * h);
 }
 
+double StandardisedScore(double score) {
+  return StoreDouble((Extended{score} - Extended{kScaleMean}) / Extended{kScaleDeviation});
+}
+
 double TopPercentFor(double score) {
-  const double z = StoreDouble((Extended{score} - kScaleMean) / kScaleDeviation);
-  const double area = AreaFromMean(z);
-  return StoreDouble(kScaleMean - Extended{area} * kPercent);
+  const double area = AreaFromMean(StandardisedScore(score));
+  return StoreDouble(Extended{kScaleMean} - Extended{area} * kPercent);
 }

@@ -12,6 +12,15 @@
 //   AreaFromMean(-z) == -AreaFromMean(z)
 #pragma once
 
+// The deviation scale: a normal score rescaled to this mean and standard
+// deviation.
+inline constexpr double kScaleMean = 50;
+inline constexpr double kScaleDeviation = 10;
+
+// z = (score - 50) / 10 at extended precision, rounded to double: the
+// standardised score.
+double StandardisedScore(double score);
+
 // The standard normal density e^(-x^2/2) / sqrt(2 pi): bit for bit
 // NormalDensityByDefinition, by the fast road.
 double NormalDensity(double x);
