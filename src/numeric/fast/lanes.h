@@ -87,20 +87,6 @@ template <int N, Products kind>
   }
 }
 
-// Whether every lane of a mask is set, halving the vector each step.
-template <int N>
-[[gnu::always_inline]] inline bool EveryLane(typename Lanes<N>::Mask mask) {
-  if constexpr (N == 2) {
-    return (mask[0] & mask[1]) != 0;
-  } else {
-    typename Lanes<N / 2>::Mask low;
-    typename Lanes<N / 2>::Mask high;
-    std::memcpy(&low, &mask, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char*>(&mask) + sizeof low, sizeof high);
-    return EveryLane<N / 2>(low & high);
-  }
-}
-
 // table[index[i] & 31] in each lane. With eight lanes GCC turns two
 // two-register shuffles and a select into permutes (vpermt2pd); otherwise, or
 // under a compiler without variable shuffles, the lanes load one by one.
@@ -365,11 +351,18 @@ template <int N, Products kind>
   for (int block = 0; block < kAhead; ++block) abscissae_to(block);
 
   // The running sum follows kBehind blocks behind the densities, whose
-  // results are ready by then.
+  // results are ready by then. The densities the lanes declined are finished
+  // there too, lane by lane: a test of a mask stored blocks ago is settled at
+  // once, where a test of the block just computed would wait for all its
+  // arithmetic, and a wrong guess would throw away the work begun after it.
   constexpr int kBehind = 2;
+  std::int64_t decided[kTrapezoidRoom];
   double s = 0;
   const auto sum_block = [&](int block) {
     int i = block * N;
+    for (int lane = 0; lane < N; ++lane) {
+      if (!decided[i + lane]) density[i + lane] = extended_density(x[i + lane]);
+    }
     if (block == 0) sums[i++] = s = density[0] * 0.5;
     const int last = std::min((block + 1) * N, interior + 1);
     if (last - i == N) {  // a whole block: a loop of fixed length
@@ -387,11 +380,7 @@ template <int N, Products kind>
     Mask known;
     DensityLanes<N, kind>(at, result, known);
     std::memcpy(density + first, &result, sizeof result);
-    if (!EveryLane<N>(known)) {
-      for (int lane = 0; lane < N; ++lane) {
-        if (!known[lane]) density[first + lane] = extended_density(x[first + lane]);
-      }
-    }
+    std::memcpy(decided + first, &known, sizeof known);
     if (block >= kBehind) sum_block(block - kBehind);
   }
   for (int block = std::max(0, blocks - kBehind); block < blocks; ++block) sum_block(block);
