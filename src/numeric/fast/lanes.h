@@ -13,7 +13,7 @@
 //   - the lanes lie within 2^-10.7 (relative error below 2^-63.7);
 //   - so both round to the same double unless the value lies within 2^-9.5
 //     of a point halfway between two doubles. The lanes decline a wider band
-//     (kDecidedBelow) and every result that is not a normal double.
+//     (kRestWidening) and every result that is not a normal double.
 #pragma once
 
 #include <algorithm>
@@ -40,10 +40,11 @@ struct Lanes {
 // and rounds to 0 from 38.6 on (x^2/2 = 745, e^-745 / sqrt(2 pi) < 2^-1075).
 constexpr double kLargestNormalX = 37;
 constexpr double kZeroBeyondX = 38.7;
-// A value is decided when its rest lies below this, in units of the last
-// place: farther than 2^-8 from a halfway point, against a largest
-// difference of 2^-9.5 between the two roads.
-constexpr double kDecidedBelow = 0.5 - 0x1p-8;
+// A value is decided when its rest, widened by this factor, still rounds
+// back to it: then the value lies farther than 2^-9.01 of a unit from a
+// halfway point, against a largest difference of 2^-9.5 between the two
+// roads. (The tests fail at 1 + 2^-10.)
+constexpr double kRestWidening = 1 + 0x1p-8;
 
 constexpr std::uint64_t kSignificandMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kExponentUnit = std::uint64_t{1} << 52;
@@ -155,7 +156,7 @@ template <int N, Products kind>
   const auto mul_add = MulAdd<N, kind>;
   const Real k_shifted = mul_add(q_high, zeros + kThirtyTwoOverLn2Double, zeros + kShift52);
   const Real k_real = k_shifted - kShift52;
-  const Bits k_bits = bits_of(k_shifted) & kSignificandMask;
+  const Bits k_bits = bits_of(k_shifted);  // its significand field is 2^51 + k
   const Real a = mul_add(-k_real, zeros + kLn2Over32HeadDouble, q_high);  // exact
   const Real b = mul_add(-k_real, zeros + kLn2Over32TailDouble, q_low);
   const Real r = a + b;  // r + r_low = a + b exactly
@@ -181,18 +182,23 @@ template <int N, Products kind>
   const Real value = sum + low;
   const Real value_low = low - (value - sum);
 
-  // value is the nearest double to value + value_low; is it surely the one
-  // the extended road rounds to? (At a power of two the step below halves.)
-  const Bits value_bits = bits_of(value);
-  const Real ulp = from_bits((value_bits & ~kSignificandMask) - 52 * kExponentUnit);
-  const Real value_low_magnitude = from_bits(bits_of(value_low) & ~kSignBit);
-  const Mask decided = in_range & ((value_bits & kSignificandMask) != 0) &
-                       (value_low_magnitude < kDecidedBelow * ulp);
+  // value is the nearest double to v = value + value_low; is it surely the
+  // one the extended road rounds to? With s the spacing of the doubles on
+  // v's side of value (half the unit below a power of two), value + w
+  // value_low rounds back to value just where |w value_low| <= s / 2 (ties
+  // only where value is even). For w = kRestWidening, times 1 - 2^-53 for
+  // the product's own rounding where it is not fused, that leaves v at least
+  // s (1 - 1 / w) / 2 > 2^-9.01 s from the halfway point on its side; the
+  // budget above holds in units of v's own binade, s included.
+  const Mask decided = in_range & (mul_add(value_low, zeros + kRestWidening, value) == value);
 
-  // Scale by 2^m, m = floor(k / 32) >= -1011: an exact product.
-  const Bits m_biased = (k_bits >> 5) - (std::uint64_t{1} << 46) + 1023;
-  const Real scaled = value * from_bits(m_biased << 52);
-  result = decided ? scaled : zeros;
+  // Scale by 2^m, m = floor(k / 32) >= -1011, by adding m to the exponent
+  // field: exact, the result being a normal double. The low bits of k_bits
+  // >> 5 hold 2^46 + m; shifted into the field, bits 0 to 11 remain, m modulo
+  // 2^12, which is all the field's addition needs: value's exponent plus m
+  // lies in 1 .. 2046, so the sign bit above stays clear.
+  const Bits m_field = (k_bits >> 5) << 52;
+  result = decided ? from_bits(bits_of(value) + m_field) : zeros;
   known = decided | zero;
 }
 
