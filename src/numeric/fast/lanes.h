@@ -110,9 +110,17 @@ template <int N>
   return lanes;
 }
 
+// The arguments a block may hold. kAny: any doubles, NaN and infinities
+// included. kModerate: 0, or 2^-440 <= |x| <= kLargestNormalX, as the
+// trapezoid's abscissae are for a moderate step and end (ModerateTrapezoid);
+// such a block needs no stand-ins, and its squares are 0 or normal doubles of
+// at least 2^-880, far above kSmallestLaneMagnitude.
+enum class Arguments { kAny, kModerate };
+constexpr double kSmallestModerateX = 0x1p-440;
+
 // Every operation works on finite, in-range stand-ins, so that no lane raises
 // a floating-point flag.
-template <int N, Products kind>
+template <int N, Products kind, Arguments domain = Arguments::kAny>
 [[gnu::always_inline]] inline void DensityLanes(typename Lanes<N>::Real x,
                                                 typename Lanes<N>::Real& result,
                                                 typename Lanes<N>::Mask& known) {
@@ -123,10 +131,16 @@ template <int N, Products kind>
   const auto from_bits = [](Bits b) { return std::bit_cast<Real>(b); };
   const Real zeros = {};
 
-  const Real magnitude = from_bits(bits_of(x) & ~kSignBit);
-  const Mask in_range = magnitude <= kLargestNormalX;
-  const Mask zero = (magnitude > kZeroBeyondX) & (magnitude != __builtin_inf());
-  const Real arg = in_range ? x : zeros + 1;
+  constexpr bool kAnyArguments = domain == Arguments::kAny;
+  Mask in_range = ~Mask{};
+  Mask zero = {};
+  Real arg = x;
+  if constexpr (kAnyArguments) {
+    const Real magnitude = from_bits(bits_of(x) & ~kSignBit);
+    in_range = magnitude <= kLargestNormalX;
+    zero = (magnitude > kZeroBeyondX) & (magnitude != __builtin_inf());
+    arg = in_range ? x : zeros + 1;
+  }
 
   // x x = square + square_low exactly.
   const Real square = arg * arg;
@@ -139,8 +153,12 @@ template <int N, Products kind>
   // the squares nearest 2^105, m^2 = 2^105 - 7192236498376048 and 2^105 +
   // 5545866846675497, lie farther than the 2^51 below and 2^52 above that
   // round to it.
-  const Mask tiny = square < kSmallestLaneMagnitude;
-  const Bits square_bits = bits_of(tiny ? zeros + kSmallestLaneMagnitude : square);
+  // A square of 0 needs no stand-in either: its grains shift is a finite
+  // double, and the low part 0 stays 0.
+  Mask tiny = {};
+  if constexpr (kAnyArguments) tiny = square < kSmallestLaneMagnitude;
+  const Bits square_bits =
+      kAnyArguments ? bits_of(tiny ? zeros + kSmallestLaneMagnitude : square) : bits_of(square);
   const Bits exponent_bits = square_bits & ~kSignificandMask;
   // Adding and removing 1.5 * 2^52 grains, a double whose last place is the
   // grain 2^-63 of the square's binade, rounds square_low (at most 2^-53 of
@@ -148,7 +166,7 @@ template <int N, Products kind>
   const Real grains_shift = from_bits(exponent_bits - 11 * kExponentUnit + (kExponentUnit >> 1));
   const Real low_rounded = (square_low + grains_shift) - grains_shift;
   const Real q_high = -square / 2;
-  const Real q_low = tiny ? zeros : -low_rounded / 2;
+  const Real q_low = kAnyArguments ? (tiny ? zeros : -low_rounded / 2) : -low_rounded / 2;
 
   // q = k ln2/32 + r, k = 32 m + j; the shifted product carries k in its
   // low bits, as 2^51 + k.
@@ -190,7 +208,8 @@ template <int N, Products kind>
   // the product's own rounding where it is not fused, that leaves v at least
   // s (1 - 1 / w) / 2 > 2^-9.01 s from the halfway point on its side; the
   // budget above holds in units of v's own binade, s included.
-  const Mask decided = in_range & (mul_add(value_low, zeros + kRestWidening, value) == value);
+  Mask decided = mul_add(value_low, zeros + kRestWidening, value) == value;
+  if constexpr (kAnyArguments) decided &= in_range;
 
   // Scale by 2^m, m = floor(k / 32) >= -1011, by adding m to the exponent
   // field: exact, the result being a normal double. The low bits of k_bits
@@ -199,7 +218,7 @@ template <int N, Products kind>
   // lies in 1 .. 2046, so the sign bit above stays clear.
   const Bits m_field = (k_bits >> 5) << 52;
   result = decided ? from_bits(bits_of(value) + m_field) : zeros;
-  known = decided | zero;
+  known = kAnyArguments ? decided | zero : decided;
 }
 
 // The densities of x[0 .. count), count of any size; returns whether every
@@ -329,11 +348,11 @@ template <int N>
 //   flags   = FlagUncertainSums of those sums.
 // Returns whether any sum is flagged; the flags are written only then. The
 // arrays hold whole blocks.
-template <int N, Products kind>
-[[gnu::always_inline]] inline bool TrapezoidInBlocks(double step, double end, int interior,
-                                                     double (*extended_density)(double), double* x,
-                                                     double* density, double* sums,
-                                                     std::int64_t* flags) {
+template <int N, Products kind, Arguments domain>
+[[gnu::always_inline]] inline bool TrapezoidPass(double step, double end, int interior,
+                                                 double (*extended_density)(double), double* x,
+                                                 double* density, double* sums,
+                                                 std::int64_t* flags) {
   using Real = typename Lanes<N>::Real;
   using Mask = typename Lanes<N>::Mask;
   const int count = interior + 2;
@@ -384,7 +403,7 @@ template <int N, Products kind>
     std::memcpy(&at, x + first, sizeof at);
     Real result;
     Mask known;
-    DensityLanes<N, kind>(at, result, known);
+    DensityLanes<N, kind, domain>(at, result, known);
     std::memcpy(density + first, &result, sizeof result);
     std::memcpy(decided + first, &known, sizeof known);
     if (block >= kBehind) sum_block(block - kBehind);
@@ -406,6 +425,33 @@ template <int N, Products kind>
   for (int lane = 1; lane < N; ++lane) lowest = std::min(lowest, least[lane]);
   if (lowest >= sums[interior] * 0x1p-10) return false;
   return FlagUncertainSums<N>(sums, density + 1, flags, interior);
+}
+
+// Whether every abscissa of a trapezoid pass is a moderate argument: 0 or
+// 2^-440 <= |x| <= kLargestNormalX. Every |t_i| lies between |step| and
+// interior |step| (1 + 2^-45), for the at most 126 plain sums of equal steps
+// each rounded by at most 2^-53, and so below 127 |step| <= kLargestNormalX.
+inline bool ModerateTrapezoid(double step, double end) {
+  constexpr double kLargestModerateStep = kLargestNormalX / 128;
+  const double magnitude = std::fabs(step);
+  return magnitude >= kSmallestModerateX && magnitude <= kLargestModerateStep &&
+         std::fabs(end) <= kLargestNormalX;
+}
+
+// The trapezoid pass: with moderate arguments alone, the lanes skip their
+// stand-ins.
+template <int N, Products kind>
+[[gnu::always_inline]] inline bool TrapezoidInBlocks(double step, double end, int interior,
+                                                     double (*extended_density)(double), double* x,
+                                                     double* density, double* sums,
+                                                     std::int64_t* flags) {
+  static_assert(kMostInteriorOrdinates < 127);
+  if (ModerateTrapezoid(step, end)) {
+    return TrapezoidPass<N, kind, Arguments::kModerate>(step, end, interior, extended_density, x,
+                                                        density, sums, flags);
+  }
+  return TrapezoidPass<N, kind, Arguments::kAny>(step, end, interior, extended_density, x, density,
+                                                 sums, flags);
 }
 
 // The kernels for N lanes and this file's instruction set, for the one file
