@@ -10,10 +10,19 @@
 //   - the extended road lies within 2^-10.4 of the exact value (its
 //     exponential within one extended unit, the division half of one, and an
 //     extended unit is 2^-11 of a double unit);
-//   - the lanes lie within 2^-10.7 (relative error below 2^-63.7);
+//   - the lanes lie within 2^-10.7 (relative error below 2^-63.7; the sum
+//     of the parts below, relative to the value, is 2^-64.2);
 //   - so both round to the same double unless the value lies within 2^-9.5
 //     of a point halfway between two doubles. The lanes decline a wider band
 //     (kRestWidening) and every result that is not a normal double.
+//
+// The lanes' parts, for |r| <= ln2/64 and T = t_high + t_low in [0.39, 0.8):
+//   polynomial's truncation, r^8/8!                              2^-67.5
+//   polynomial's roundings, the pairs and two products           2^-65.2
+//   tail's sum, below 2^-14                                      2^-68.0
+//   low's one rounding, below 2^-53 of T tail                    2^-67.0
+//   t_low tail, left out                                         2^-66.7
+//   the reduction's and the table's own                  below 2^-82
 #pragma once
 
 #include <algorithm>
@@ -182,11 +191,15 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   const Real r_low = (a - (r - b_virtual)) + (b - b_virtual);
 
   // e^r - 1 - r = r^2/2 + ... + r^7/5040, small enough for double.
-  Real p = mul_add(r, zeros + 1.0 / 5040, zeros + 1.0 / 720);  // Horner's rule
-  p = mul_add(p, r, zeros + 1.0 / 120);
-  p = mul_add(p, r, zeros + 1.0 / 24);
-  p = mul_add(p, r, zeros + 1.0 / 6);
-  p = r * r * mul_add(p, r, zeros + 0.5);
+  // In pairs, (1/2 + r/6) + r^2 ((1/24 + r/120) + r^2 (1/720 + r/5040)):
+  // four steps deep where Horner's rule is six, for one more rounding of
+  // the sum near 1/2.
+  const Real r_squared = r * r;
+  const Real first_pair = mul_add(r, zeros + 1.0 / 6, zeros + 0.5);
+  const Real second_pair = mul_add(r, zeros + 1.0 / 120, zeros + 1.0 / 24);
+  const Real third_pair = mul_add(r, zeros + 1.0 / 5040, zeros + 1.0 / 720);
+  const Real p =
+      r_squared * mul_add(r_squared, mul_add(r_squared, third_pair, second_pair), first_pair);
   const Real tail = mul_add(r_low, r, r_low) + p;
 
   // T * (1 + r + tail), with T * r exact as a double-double.
@@ -196,7 +209,11 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   const Real product_low = ProductError<N, kind>(t_high, r, product);
   const Real sum = t_high + product;  // |product| < |t_high| / 64
   const Real sum_low = product - (sum - t_high);
-  const Real low = (mul_add(t_low, r, mul_add(t_high, tail, t_low)) + product_low) + sum_low;
+  // The small parts are gathered first, each below 2^-52 T, so that the
+  // large one, t_high tail, comes last: one rounding of low's size instead of
+  // four, and that one waits on the polynomial alone.
+  const Real small_parts = mul_add(t_low, r, t_low) + (product_low + sum_low);
+  const Real low = mul_add(t_high, tail, small_parts);
   const Real value = sum + low;
   const Real value_low = low - (value - sum);
 
