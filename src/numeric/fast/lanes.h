@@ -393,18 +393,21 @@ template <int N, Products kind, Arguments domain>
   for (int block = 0; block < kAhead; ++block) abscissae_to(block);
 
   // The running sum follows kBehind blocks behind the densities, whose
-  // results are ready by then. The densities the lanes declined are finished
-  // there too, lane by lane: a test of a mask stored blocks ago is settled at
-  // once, where a test of the block just computed would wait for all its
-  // arithmetic, and a wrong guess would throw away the work begun after it.
+  // results are ready by then, as long as the lanes decided every density
+  // of the blocks so far. A lane the extended road must finish stops it, and
+  // the rest waits for the end: the loop calls nothing, so the processor
+  // keeps the lanes' registers and constants across it, and the test of a
+  // mask stored blocks ago is settled at once.
   constexpr int kBehind = 2;
   std::int64_t decided[kTrapezoidRoom];
   double s = 0;
-  const auto sum_block = [&](int block) {
+  const auto every_lane_decided = [&](int block) {
+    std::int64_t every = ~std::int64_t{0};
+    for (int lane = 0; lane < N; ++lane) every &= decided[block * N + lane];
+    return every != 0;
+  };
+  const auto add_block = [&](int block) {
     int i = block * N;
-    for (int lane = 0; lane < N; ++lane) {
-      if (!decided[i + lane]) density[i + lane] = extended_density(x[i + lane]);
-    }
     if (block == 0) sums[i++] = s = density[0] * 0.5;
     const int last = std::min((block + 1) * N, interior + 1);
     if (last - i == N) {  // a whole block: a loop of fixed length
@@ -413,6 +416,7 @@ template <int N, Products kind, Arguments domain>
     }
     for (; i < last; ++i) sums[i] = s = s + density[i];
   };
+  int summed = 0;  // the blocks added so far
   for (int block = 0; block < blocks; ++block) {
     abscissae_to(block + kAhead);
     const int first = block * N;
@@ -423,9 +427,14 @@ template <int N, Products kind, Arguments domain>
     DensityLanes<N, kind, domain>(at, result, known);
     std::memcpy(density + first, &result, sizeof result);
     std::memcpy(decided + first, &known, sizeof known);
-    if (block >= kBehind) sum_block(block - kBehind);
+    if (summed == block - kBehind && every_lane_decided(summed)) add_block(summed++);
   }
-  for (int block = std::max(0, blocks - kBehind); block < blocks; ++block) sum_block(block);
+  for (; summed < blocks; ++summed) {
+    for (int i = summed * N; i < (summed + 1) * N; ++i) {
+      if (!decided[i]) density[i] = extended_density(x[i]);
+    }
+    add_block(summed);
+  }
   // Why no sum needs a check when every density is at least 2^-10 of the
   // last sum: every sum lies between density[0] / 2 and the last, and every
   // density between 0 and density[0], so each addend is within a factor 2^10
