@@ -309,13 +309,38 @@ template <int N>
          ((below > zeros) & (below <= power * 0x1p-64)) | (power < kSmallestLaneMagnitude);
 }
 
+// A sum's rounding error, widened by this factor, must still round away for
+// the sum to pass FlagSmallAddends unflagged.
+constexpr double kSumErrorWidening = 1 + 0x1p-9;
+
+// Flags each of N running sums sum = before + addend whose double may differ
+// from the double of the extended sum, for sums of at least 1/8 and addends
+// no larger than the sum before (so that the error below is exact), NaN
+// nowhere. The extended sum's double differs from the plain one only where
+// the exact sum lies within half an extended unit of a point halfway between
+// two doubles: within 2^-12 of the sum's unit, or 2^-13 of it below a power
+// of two. The plain sum + kSumErrorWidening error rounds back to the sum just
+// where |error| <= s / (2 (1 + 2^-9)), s the spacing on the error's side, the
+// exact sum then lying at least 2^-10.01 s from the halfway point: 2^-10.01
+// of the unit, or 2^-11.01 of it below a power of two. Anything else is
+// flagged, false alarms included; a false alarm costs one extended sum.
+template <int N, Products kind>
+[[gnu::always_inline]] inline typename Lanes<N>::Mask FlagSmallAddendBlock(
+    typename Lanes<N>::Real before, typename Lanes<N>::Real sum, typename Lanes<N>::Real addend) {
+  const typename Lanes<N>::Real error = addend - (sum - before);  // exact: |addend| <= before
+  const typename Lanes<N>::Real zeros = {};
+  return MulAdd<N, kind>(error, zeros + kSumErrorWidening, sum) != sum;
+}
+
 // Flags the running sums chain[i + 1] = chain[i] + addends[i], i < count, of
-// any count, with the same overlapping last block as the densities (a count
-// below N is padded with zero addends, which leave the last sum standing
-// exactly); returns whether any is flagged.
-template <int N>
-[[gnu::always_inline]] inline bool FlagUncertainSums(const double* chain, const double* addends,
-                                                     std::int64_t* flags, int count) {
+// any count, with flag_block (FlagBlock or one of its kind) and the same
+// overlapping last block as the densities (a count below N is padded with
+// zero addends, which leave the last sum standing exactly); returns whether
+// any is flagged.
+template <int N, typename FlagBlockOf>
+[[gnu::always_inline]] inline bool FlagSums(const double* chain, const double* addends,
+                                            std::int64_t* flags, int count,
+                                            FlagBlockOf flag_block) {
   using Real = typename Lanes<N>::Real;
   using Mask = typename Lanes<N>::Mask;
   Mask any = {};
@@ -329,7 +354,7 @@ template <int N>
       sum[lane] = chain[lane + 1];
       addend[lane] = addends[lane];
     }
-    any = FlagBlock<N>(before, sum, addend);
+    any = flag_block(before, sum, addend);
     for (int lane = 0; lane < count; ++lane) flags[lane] = any[lane];
   } else {
     const auto block_at = [&](int i) {
@@ -339,7 +364,7 @@ template <int N>
       std::memcpy(&before, chain + i, sizeof before);
       std::memcpy(&sum, chain + i + 1, sizeof sum);
       std::memcpy(&addend, addends + i, sizeof addend);
-      const Mask flagged = FlagBlock<N>(before, sum, addend);
+      const Mask flagged = flag_block(before, sum, addend);
       std::memcpy(flags + i, &flagged, sizeof flagged);
       any |= flagged;
     };
@@ -350,6 +375,13 @@ template <int N>
   std::uint64_t all_lanes = 0;
   for (int lane = 0; lane < N; ++lane) all_lanes |= any[lane];
   return all_lanes != 0;
+}
+
+// FlagSums with FlagBlock: for any running sums.
+template <int N>
+[[gnu::always_inline]] inline bool FlagUncertainSums(const double* chain, const double* addends,
+                                                     std::int64_t* flags, int count) {
+  return FlagSums<N>(chain, addends, flags, count, FlagBlock<N>);
 }
 
 // The trapezoid rule's ordinates and running sum in one pass, block by block.
@@ -449,7 +481,21 @@ template <int N, Products kind, Arguments domain>
   }
   double lowest = least[0];
   for (int lane = 1; lane < N; ++lane) lowest = std::min(lowest, least[lane]);
-  if (lowest >= sums[interior] * 0x1p-10) return false;
+  const double exact_above = sums[interior] * 0x1p-10;
+  if (lowest >= exact_above) return false;
+  if constexpr (domain == Arguments::kModerate) {
+    // The sums whose addend lies below exact_above are the only ones to
+    // check, and FlagSmallAddendBlock checks them: every sum is at least
+    // density[0] / 2 = f(0) / 2, above 1/8, and the last below 127 f(0), so
+    // such an addend lies below 127 f(0) / 1024 < f(0) / 2, below the sum
+    // before it. The moderate densities are normal doubles or 0.
+    return FlagSums<N>(sums, density + 1, flags, interior,
+                       [exact_above](typename Lanes<N>::Real before, typename Lanes<N>::Real sum,
+                                     typename Lanes<N>::Real addend) {
+                         return (addend < exact_above) &
+                                FlagSmallAddendBlock<N, kind>(before, sum, addend);
+                       });
+  }
   return FlagUncertainSums<N>(sums, density + 1, flags, interior);
 }
 
