@@ -381,7 +381,10 @@ template <int N, typename FlagBlockOf>
 template <int N>
 [[gnu::always_inline]] inline bool FlagUncertainSums(const double* chain, const double* addends,
                                                      std::int64_t* flags, int count) {
-  return FlagSums<N>(chain, addends, flags, count, FlagBlock<N>);
+  return FlagSums<N>(
+      chain, addends, flags, count,
+      [](typename Lanes<N>::Real before, typename Lanes<N>::Real sum,
+         typename Lanes<N>::Real addend) { return FlagBlock<N>(before, sum, addend); });
 }
 
 // The trapezoid rule's ordinates and running sum in one pass, block by block.
