@@ -320,10 +320,11 @@ constexpr double kSumErrorWidening = 1 + 0x1p-9;
 // the exact sum lies within half an extended unit of a point halfway between
 // two doubles: within 2^-12 of the sum's unit, or 2^-13 of it below a power
 // of two. The plain sum + kSumErrorWidening error rounds back to the sum just
-// where |error| <= s / (2 (1 + 2^-9)), s the spacing on the error's side, the
-// exact sum then lying at least 2^-10.01 s from the halfway point: 2^-10.01
-// of the unit, or 2^-11.01 of it below a power of two. Anything else is
-// flagged, false alarms included; a false alarm costs one extended sum.
+// where |error| <= s / (2 (1 + 2^-9)), s the spacing on the error's side
+// (times 1 + 2^-53 where the product is not fused), the exact sum then lying
+// at least 2^-10.01 s from the halfway point: 2^-10.01 of the unit, or
+// 2^-11.01 of it below a power of two. Anything else is flagged, false alarms
+// included; a false alarm costs one extended sum.
 template <int N, Products kind>
 [[gnu::always_inline]] inline typename Lanes<N>::Mask FlagSmallAddendBlock(
     typename Lanes<N>::Real before, typename Lanes<N>::Real sum, typename Lanes<N>::Real addend) {
