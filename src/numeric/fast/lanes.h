@@ -22,7 +22,7 @@
 //   tail's sum, below 2^-14                                      2^-68.0
 //   low's one rounding, below 2^-53 of T tail                    2^-67.0
 //   t_low tail, left out                                         2^-66.7
-//   the reduction's and the table's own                  below 2^-82
+//   the reduction's and the table's own                  below 2^-80
 #pragma once
 
 #include <algorithm>
@@ -186,9 +186,12 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   const Bits k_bits = bits_of(k_shifted);  // its significand field is 2^51 + k
   const Real a = mul_add(-k_real, zeros + kLn2Over32HeadDouble, q_high);  // exact
   const Real b = mul_add(-k_real, zeros + kLn2Over32TailDouble, q_low);
-  const Real r = a + b;  // r + r_low = a + b exactly
-  const Real b_virtual = r - a;
-  const Real r_low = (a - (r - b_virtual)) + (b - b_virtual);
+  // r + r_low = a + b in two steps, where the exact sum of two takes five:
+  // exactly where |a| >= |b|, and otherwise within 2^-52 |b| < 2^-81, r then
+  // lying below 2^-28 (|b| <= k ln2/32's tail + |q_low| < 2^-29.1 for k <=
+  // 31601, |x| <= 37).
+  const Real r = a + b;
+  const Real r_low = b - (r - a);
 
   // e^r - 1 - r = r^2/2 + ... + r^7/5040, small enough for double.
   // In pairs, (1/2 + r/6) + r^2 ((1/24 + r/120) + r^2 (1/720 + r/5040)):
