@@ -139,6 +139,7 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   const auto bits_of = [](Real v) { return std::bit_cast<Bits>(v); };
   const auto from_bits = [](Bits b) { return std::bit_cast<Real>(b); };
   const Real zeros = {};
+  const auto mul_add = MulAdd<N, kind>;
 
   constexpr bool kAnyArguments = domain == Arguments::kAny;
   Mask in_range = ~Mask{};
@@ -161,26 +162,28 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   // 2^53, a square rounds to a power of two only where it is one (m = 2^52);
   // the squares nearest 2^105, m^2 = 2^105 - 7192236498376048 and 2^105 +
   // 5545866846675497, lie farther than the 2^51 below and 2^52 above that
-  // round to it.
-  // A square of 0 needs no stand-in either: its grains shift is a finite
-  // double, and the low part 0 stays 0.
+  // round to it. (A square of 0 needs no stand-in: its shift below is a
+  // finite double, and the low part 0 stays 0.)
   Mask tiny = {};
   if constexpr (kAnyArguments) tiny = square < kSmallestLaneMagnitude;
   const Bits square_bits =
       kAnyArguments ? bits_of(tiny ? zeros + kSmallestLaneMagnitude : square) : bits_of(square);
   const Bits exponent_bits = square_bits & ~kSignificandMask;
-  // Adding and removing 1.5 * 2^52 grains, a double whose last place is the
-  // grain 2^-63 of the square's binade, rounds square_low (at most 2^-53 of
-  // it) to whole grains, ties to even, and takes nothing else off.
-  const Real grains_shift = from_bits(exponent_bits - 11 * kExponentUnit + (kExponentUnit >> 1));
-  const Real low_rounded = (square_low + grains_shift) - grains_shift;
+  // q = -(square + square_low) / 2 with the low part so rounded: halving
+  // is exact, so it is -square_low / 2 (at most 2^-54 of the square) rounded
+  // to the half grains 2^-64 of the square's binade. Adding and removing 1.5
+  // * 2^52 half grains, a double whose last place is the half grain, does
+  // that, ties to even, and takes nothing else off; the product and the sum
+  // are one fused step, or two with the halving exact.
+  const Real half_grains_shift =
+      from_bits(exponent_bits - 12 * kExponentUnit + (kExponentUnit >> 1));
+  const Real low_half = mul_add(square_low, zeros - 0.5, half_grains_shift) - half_grains_shift;
   const Real q_high = -square / 2;
-  const Real q_low = kAnyArguments ? (tiny ? zeros : -low_rounded / 2) : -low_rounded / 2;
+  const Real q_low = kAnyArguments ? (tiny ? zeros : low_half) : low_half;
 
   // q = k ln2/32 + r, k = 32 m + j; the shifted product carries k in its
   // low bits, as 2^51 + k.
   using namespace exp_reduction;
-  const auto mul_add = MulAdd<N, kind>;
   const Real k_shifted = mul_add(q_high, zeros + kThirtyTwoOverLn2Double, zeros + kShift52);
   const Real k_real = k_shifted - kShift52;
   const Bits k_bits = bits_of(k_shifted);  // its significand field is 2^51 + k
