@@ -127,8 +127,8 @@ template <int N>
 enum class Arguments { kAny, kModerate };
 constexpr double kSmallestModerateX = 0x1p-440;
 
-// Every operation works on finite, in-range stand-ins, so that no lane raises
-// a floating-point flag.
+// Where a block may hold any arguments, every operation works on finite,
+// in-range stand-ins, so that no lane raises a floating-point flag.
 template <int N, Products kind, Arguments domain = Arguments::kAny>
 [[gnu::always_inline]] inline void DensityLanes(typename Lanes<N>::Real x,
                                                 typename Lanes<N>::Real& result,
@@ -316,7 +316,7 @@ template <int N>
 }
 
 // A sum's rounding error, widened by this factor, must still round away for
-// the sum to pass FlagSmallAddends unflagged.
+// the sum to pass FlagSmallAddendBlock unflagged.
 constexpr double kSumErrorWidening = 1 + 0x1p-9;
 
 // Flags each of N running sums sum = before + addend whose double may differ
@@ -404,7 +404,9 @@ template <int N>
 //   density = their densities, those the lanes decline from extended_density;
 //   sums[0] = density[0] / 2, exact for the normal double f(0);
 //   sums[i] = sums[i - 1] + density[i], plain double sums, i = 1 .. interior;
-//   flags   = FlagUncertainSums of those sums.
+//   flags   = the sums that may differ from the extended ones: by
+//             FlagUncertainSums, or in a moderate pass by
+//             FlagSmallAddendBlock where the addend is small.
 // Returns whether any sum is flagged; the flags are written only then. The
 // arrays hold whole blocks.
 template <int N, Products kind, Arguments domain>
