@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/texts.h"
-#include "memory_streams.h"
+#include "platform/memory_streams.h"
 #include "platform/platform.h"
 #include "program/program.h"
 
@@ -21,8 +21,11 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The run's encoding, for the texts its output must hold.
+TextEncoding encoding = TextEncoding::kShiftJis;
+
 std::string TextOf(TextId id) {
-  return std::string(DialogueText(id));
+  return std::string(DialogueText(id, encoding));
 }
 
 bool Consume(std::string_view& rest, std::string_view prefix) {
@@ -94,17 +97,18 @@ void Check(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  Streams = MemoryStreams{};
-  Streams.console = (data[0] & 1) != 0;
+  platform::MemoryStreams streams;
+  streams.console = (data[0] & 1) != 0;
   const bool utf8 = (data[0] & 2) != 0;
-  Streams.read_size = 1 + (data[0] >> 2);
-  Streams.input = {data + 1, size - 1};
+  encoding = utf8 ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+  streams.read_size = 1 + (data[0] >> 2);
+  streams.input = {data + 1, size - 1};
 
   const std::string_view utf8_option[] = {"--utf-8"};
-  const int code = RunProgram(std::span(utf8_option, utf8 ? 1 : 0));
+  const int code = RunProgram(std::span(utf8_option, utf8 ? 1 : 0), streams);
 
-  Check(Streams.error.empty());
-  std::string_view rest = Streams.output;
+  Check(streams.error.empty());
+  std::string_view rest = streams.output;
   Check(Consume(rest, TextOf(TextId::kTitle)) && Consume(rest, kLineEnd));
   std::string last;
   for (;;) {

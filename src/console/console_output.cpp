@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include "console/io_codes.h"
-#include "platform/platform.h"
-
-StandardOutput Output;
-
 bool StandardOutput::Open() {
   if (!opened_) {
-    const platform::OpenResult result = platform::OpenStandardOutput();
+    const platform::OpenResult result = streams_.OpenOutput();
     if (!result.opened) {
-      SetPendingIoCode(result.error != platform::kNoError ? PlatformIoCode(result.error)
-                                                          : IoCode::kCannotOpenOutput);
+      pending_.Set(result.error != platform::kNoError ? PlatformIoCode(result.error)
+                                                      : IoCode::kCannotOpenOutput);
       return false;
     }
     opened_ = true;
@@ -22,7 +17,7 @@ bool StandardOutput::Open() {
 }
 
 void StandardOutput::Write(std::string_view bytes) {
-  if (PendingIoCode != IoCode::kNone || !Open()) return;
+  if (pending_.Any() || !Open()) return;
   while (!bytes.empty()) {
     const std::size_t room = std::min(kBufferSize - count_, bytes.size());
     std::copy_n(bytes.data(), room, buffer_ + count_);
@@ -30,7 +25,7 @@ void StandardOutput::Write(std::string_view bytes) {
     bytes.remove_prefix(room);
     if (count_ == kBufferSize) {
       HandOver();
-      if (PendingIoCode != IoCode::kNone) return;
+      if (pending_.Any()) return;
     }
   }
 }
@@ -49,7 +44,7 @@ void StandardOutput::Flush() {
 
 void StandardOutput::HandOver() {
   if (count_ == 0) return;
-  const int error = platform::WriteStandardOutput(buffer_, count_);
+  const int error = streams_.Write(buffer_, count_);
   count_ = 0;
-  if (error != platform::kNoError) SetPendingIoCode(PlatformIoCode(error));
+  if (error != platform::kNoError) pending_.Set(PlatformIoCode(error));
 }

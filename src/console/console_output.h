@@ -9,8 +9,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/io_codes.h"
+#include "platform/platform.h"
+
 class StandardOutput {
  public:
+  // Writes to streams; a failure becomes pending's code.
+  StandardOutput(platform::Streams& streams, PendingIoCode& pending)
+      : streams_(streams), pending_(pending) {}
+
   void Write(std::string_view bytes);
   // CR LF.
   void WriteLineEnd();
@@ -25,10 +32,10 @@ class StandardOutput {
   bool Open();
   void HandOver();
 
+  platform::Streams& streams_;
+  PendingIoCode& pending_;
   unsigned char buffer_[kBufferSize] = {};
   std::size_t count_ = 0;
   bool opened_ = false;
   bool console_ = false;  // a terminal: every statement is handed over
 };
-
-extern StandardOutput Output;

@@ -1,5 +1,5 @@
-// Input/output codes, and the pending code: one for the whole program,
-// kNone meaning none. The standard streams record a failure here instead of
+// Input/output codes, and the pending code: one for the whole run, kNone
+// meaning none. The standard streams record a failure there instead of
 // raising it; the dialogue's check after each statement takes it and raises
 // EInOutError, whose message the code chooses.
 #pragma once
@@ -24,16 +24,22 @@ inline IoCode PlatformIoCode(int error) {
   return static_cast<IoCode>(error);
 }
 
-inline IoCode PendingIoCode = IoCode::kNone;
+// The pending code of a run: the first failure of a statement, until the
+// check after it takes it.
+class PendingIoCode {
+ public:
+  // Records a failure; the first one of a statement is the one reported.
+  void Set(IoCode code) {
+    if (code_ == IoCode::kNone) code_ = code;
+  }
+  bool Any() const { return code_ != IoCode::kNone; }
+  // Returns the pending code and clears it.
+  IoCode Take() {
+    const IoCode code = code_;
+    code_ = IoCode::kNone;
+    return code;
+  }
 
-// Records a failure; the first one of a statement is the one reported.
-inline void SetPendingIoCode(IoCode code) {
-  if (PendingIoCode == IoCode::kNone) PendingIoCode = code;
-}
-
-// Returns the pending code and clears it.
-inline IoCode TakePendingIoCode() {
-  const IoCode code = PendingIoCode;
-  PendingIoCode = IoCode::kNone;
-  return code;
-}
+ private:
+  IoCode code_ = IoCode::kNone;
+};

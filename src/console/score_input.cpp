@@ -1,41 +1,20 @@
 #include "console/score_input.h"
 
-#include "console/io_codes.h"
-#include "platform/platform.h"
-
-StandardInput Input;
-
-namespace {
-constexpr int kLastBlank = 32;
-}  // namespace
-
 int StandardInput::Peek() {
-  if (ended_) return kEndOfInput;
-  if (position_ == count_) {
-    if (!opened_) {
-      opened_ = platform::OpenStandardInput();
-      if (!opened_) {
-        SetPendingIoCode(IoCode::kCannotOpenInput);
-        return kEndOfInput;
-      }
+  const int byte = buffer_.Peek();
+  if (byte == kEndOfInput) {
+    switch (buffer_.failure()) {
+      case InputBuffer::Failure::kOpen: pending_.Set(IoCode::kCannotOpenInput); break;
+      case InputBuffer::Failure::kRead: pending_.Set(PlatformIoCode(buffer_.error_code())); break;
+      case InputBuffer::Failure::kNone: break;
     }
-    const platform::ReadResult got = platform::ReadStandardInput(buffer_, kBufferSize);
-    if (got.error != platform::kNoError) {
-      SetPendingIoCode(PlatformIoCode(got.error));
-      return kEndOfInput;
-    }
-    if (got.ended) {
-      ended_ = true;
-      return kEndOfInput;
-    }
-    position_ = 0;
-    count_ = got.count;
-  }
-  if (buffer_[position_] == kEndOfFileByte) {
-    ended_ = true;
     return kEndOfInput;
   }
-  return buffer_[position_];
+  if (byte == kEndOfFileByte) {
+    buffer_.End();
+    return kEndOfInput;
+  }
+  return byte;
 }
 
 NumberReading StandardInput::ReadNumber() {
@@ -52,7 +31,7 @@ NumberReading StandardInput::ReadNumber() {
     byte = Peek();
   }
   const NumberReading reading = scanner.Finish();
-  if (reading.status == NumberReading::Status::kNotANumber) SetPendingIoCode(IoCode::kNotANumber);
+  if (reading.status == NumberReading::Status::kNotANumber) pending_.Set(IoCode::kNotANumber);
   return reading;
 }
 

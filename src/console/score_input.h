@@ -1,6 +1,6 @@
-// Standard input: a byte stream read through a 128-byte buffer, and the two
-// things the dialogue does with it, reading a number and discarding the rest
-// of a line.
+// Standard input for the dialogue: a byte stream read through a 128-byte
+// buffer, and the two things the dialogue does with it, reading a number and
+// discarding the rest of a line.
 //
 // End of input is a read that delivers no bytes, a closed pipe, or a byte 26
 // (Ctrl+Z) wherever it stands; it is permanent. A failure is not raised here:
@@ -11,10 +11,19 @@
 
 #include <cstddef>
 
+#include "console/input_buffer.h"
+#include "console/io_codes.h"
 #include "numeric/number_reader.h"
+#include "platform/platform.h"
 
 class StandardInput {
  public:
+  // Reads from streams; a failure becomes pending's code.
+  StandardInput(platform::Streams& streams, PendingIoCode& pending)
+      : buffer_(streams, storage_), pending_(pending) {}
+  StandardInput(const StandardInput&) = delete;
+  StandardInput& operator=(const StandardInput&) = delete;
+
   // Skips bytes 0 to 32 (blanks, tabs, line ends and other control bytes)
   // across lines, then reads the token of bytes 33 to 255 that follows; the
   // byte that ends it stays unread. At end of input the number is 0.
@@ -27,18 +36,14 @@ class StandardInput {
 
  private:
   static constexpr std::size_t kBufferSize = 128;
-  static constexpr int kEndOfInput = -1;
+  static constexpr int kEndOfInput = InputBuffer::kEnd;
   static constexpr unsigned char kEndOfFileByte = 26;
 
   // The next byte without taking it, or kEndOfInput.
   int Peek();
-  void Take() { ++position_; }
+  void Take() { buffer_.Take(); }
 
-  unsigned char buffer_[kBufferSize] = {};
-  std::size_t position_ = 0;
-  std::size_t count_ = 0;
-  bool opened_ = false;
-  bool ended_ = false;
+  unsigned char storage_[kBufferSize] = {};
+  InputBuffer buffer_;
+  PendingIoCode& pending_;
 };
-
-extern StandardInput Input;

@@ -4,8 +4,6 @@
 
 namespace {
 
-TextEncoding chosen_encoding = TextEncoding::kShiftJis;
-
 // clang-format off
 constexpr Text kTexts[] = {
 // BEGIN GENERATED texts (tools/gen_tables.py)
@@ -48,16 +46,8 @@ const Text& GetText(TextId id) {
   return kTexts[static_cast<int>(id)];
 }
 
-void ChooseTextEncoding(TextEncoding encoding) {
-  chosen_encoding = encoding;
-}
-
-TextEncoding ChosenTextEncoding() {
-  return chosen_encoding;
-}
-
-std::string_view DialogueText(TextId id) {
+std::string_view DialogueText(TextId id, TextEncoding encoding) {
   const Text& text = GetText(id);
-  if (chosen_encoding == TextEncoding::kShiftJis) return text.shift_jis;
+  if (encoding == TextEncoding::kShiftJis) return text.shift_jis;
   return {reinterpret_cast<const char*>(text.readable.data()), text.readable.size()};
 }

@@ -32,15 +32,13 @@ struct Text {
 
 const Text& GetText(TextId id);
 
-// The encoding the program writes its texts in: one setting for the whole
-// run, chosen from the command line before anything is written.
+// The encoding the program writes its texts in: one setting for a run,
+// chosen from the command line before anything is written.
 enum class TextEncoding {
   kShiftJis,  // the stored bytes (on Windows, the report's texts go through
               // the ANSI code page)
   kUtf8,      // the readable text, for UTF-8 terminals (--utf-8)
 };
-void ChooseTextEncoding(TextEncoding encoding);
-TextEncoding ChosenTextEncoding();
 
-// The bytes of a dialogue text in the chosen encoding, written unchanged.
-std::string_view DialogueText(TextId id);
+// The bytes of a dialogue text in an encoding, written unchanged.
+std::string_view DialogueText(TextId id, TextEncoding encoding);

@@ -2,28 +2,18 @@
 
 #include <cmath>
 
-#include "console/console_output.h"
-#include "console/io_codes.h"
-#include "console/score_input.h"
-#include "console/texts.h"
+#include "console/console.h"
 #include "conversion/score_conversion.h"
 #include "failure/errors.h"
 #include "failure/floating_point_faults.h"
 #include "numeric/number_text.h"
 
-double Score = 0;
-double TopPercent = 0;
-
 namespace {
 
 // The check after each statement, located just after the statement.
-__attribute__((noinline)) void CheckInOut() {
-  if (PendingIoCode == IoCode::kNone) return;
-  throw EInOutError(TakePendingIoCode(), LocationOf(__builtin_return_address(0)));
-}
-
-void WriteText(TextId id) {
-  Output.Write(DialogueText(id));
+__attribute__((noinline)) void CheckInOut(PendingIoCode& pending) {
+  if (!pending.Any()) return;
+  throw EInOutError(pending.Take(), LocationOf(__builtin_return_address(0)));
 }
 
 // Storing a reading in Score rounds it to double; a finite value beyond the
@@ -37,34 +27,42 @@ double StoreScore(const NumberReading& reading) {
 
 }  // namespace
 
-void RunDialogue() {
-  WriteText(TextId::kTitle);
-  Output.WriteLineEnd();
-  Output.EndStatement();
-  CheckInOut();
+void RunDialogue(Console& console) {
+  StandardOutput& output = console.output;
+  StandardInput& input = console.input;
+  const auto write_text = [&](TextId id) { output.Write(console.Text(id)); };
+  // The dialogue's two values: the score read in the current cycle, and its
+  // top percentage.
+  double Score = 0;
+  double TopPercent = 0;
+
+  write_text(TextId::kTitle);
+  output.WriteLineEnd();
+  output.EndStatement();
+  CheckInOut(console.pending);
   for (;;) {
-    Output.WriteLineEnd();
-    Output.EndStatement();
-    CheckInOut();
+    output.WriteLineEnd();
+    output.EndStatement();
+    CheckInOut(console.pending);
 
-    WriteText(TextId::kPrompt);
-    Output.EndStatement();
-    CheckInOut();
+    write_text(TextId::kPrompt);
+    output.EndStatement();
+    CheckInOut(console.pending);
 
-    Score = StoreScore(Input.ReadNumber());
-    Input.DiscardLine();
-    CheckInOut();
+    Score = StoreScore(input.ReadNumber());
+    input.DiscardLine();
+    CheckInOut(console.pending);
 
     TopPercent = TopPercentFor(Score);
     CheckFloatingPointFaults();
 
-    WriteText(TextId::kBeforeNumber);
+    write_text(TextId::kBeforeNumber);
     NumberTextBuffer number;
-    Output.Write(NumberText(TopPercent, number));
-    WriteText(TextId::kAfterNumber);
-    Output.WriteLineEnd();
-    Output.EndStatement();
-    CheckInOut();
+    output.Write(NumberText(TopPercent, number));
+    write_text(TextId::kAfterNumber);
+    output.WriteLineEnd();
+    output.EndStatement();
+    CheckInOut(console.pending);
 
     if (Score == 0) return;  // also -0
   }

@@ -15,10 +15,8 @@
 // last-chance handler of the program entry.
 #pragma once
 
-// The score read in the current cycle, and its top percentage.
-extern double Score;
-extern double TopPercent;
+#include "console/console.h"
 
-// Runs the whole dialogue on the standard streams; returns after the answer
+// Runs the whole dialogue on the console's streams; returns after the answer
 // to a score of 0 (typed, or given by the end of the input).
-void RunDialogue();
+void RunDialogue(Console& console);

@@ -21,31 +21,38 @@ constexpr CodeMessage kCodeMessages[] = {
 
 }  // namespace
 
-std::string ReportText(TextId id) {
-  if (ChosenTextEncoding() == TextEncoding::kUtf8) return std::string(DialogueText(id));
+std::string ReportText(TextId id, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) return std::string(DialogueText(id, encoding));
   const Text& text = GetText(id);
   return platform::ToSystemCodePage(text.readable, text.shift_jis);
 }
 
-std::string InOutErrorMessage(IoCode code) {
+std::string InOutErrorMessage(IoCode code, TextEncoding encoding) {
   for (const CodeMessage& entry : kCodeMessages) {
-    if (entry.code == code) return ReportText(entry.message);
+    if (entry.code == code) return ReportText(entry.message, encoding);
   }
   // The one field of "I/O エラー (%d)".
-  const std::string format = ReportText(TextId::kIoErrorWithCode);
+  const std::string format = ReportText(TextId::kIoErrorWithCode, encoding);
   const std::size_t field = format.find("%d");
   return format.substr(0, field) + std::to_string(static_cast<int>(code)) +
          format.substr(field + 2);
 }
 
-EInOutError::EInOutError(IoCode code, std::uintptr_t location)
-    : Exception(InOutErrorMessage(code), location), code_(code) {}
+std::string Exception::Message(TextEncoding) const {
+  return message_;
+}
 
-EOverflow::EOverflow(std::uintptr_t location)
-    : EMathError(ReportText(TextId::kFloatingOverflow), location) {}
+std::string EInOutError::Message(TextEncoding encoding) const {
+  return InOutErrorMessage(code_, encoding);
+}
 
-EInvalidOp::EInvalidOp(std::uintptr_t location)
-    : EMathError(ReportText(TextId::kFloatingInvalid), location) {}
+std::string EOverflow::Message(TextEncoding encoding) const {
+  return ReportText(TextId::kFloatingOverflow, encoding);
+}
+
+std::string EInvalidOp::Message(TextEncoding encoding) const {
+  return ReportText(TextId::kFloatingInvalid, encoding);
+}
 
 std::uintptr_t LocationOf(const void* address) {
   return reinterpret_cast<std::uintptr_t>(address) - platform::ModuleBase();

@@ -20,13 +20,19 @@
 
 class Exception {
  public:
+  // An error whose message is this text, the same in every encoding.
   Exception(std::string message, std::uintptr_t location)
       : message_(std::move(message)), location_(location) {}
   virtual ~Exception() = default;
 
   virtual const char* ClassName() const { return "Exception"; }
-  const std::string& Message() const { return message_; }
+  // The message as the report writes it in encoding.
+  virtual std::string Message(TextEncoding encoding) const;
   std::uintptr_t Location() const { return location_; }
+
+ protected:
+  // An error whose message is a stored text (MessageText).
+  explicit Exception(std::uintptr_t location) : location_(location) {}
 
  private:
   std::string message_;
@@ -35,8 +41,9 @@ class Exception {
 
 class EInOutError : public Exception {
  public:
-  EInOutError(IoCode code, std::uintptr_t location);
+  EInOutError(IoCode code, std::uintptr_t location) : Exception(location), code_(code) {}
   const char* ClassName() const override { return "EInOutError"; }
+  std::string Message(TextEncoding encoding) const override;
   IoCode Code() const { return code_; }
 
  private:
@@ -57,23 +64,26 @@ class EMathError : public EExternal {
 
 class EOverflow : public EMathError {
  public:
-  explicit EOverflow(std::uintptr_t location);
+  explicit EOverflow(std::uintptr_t location) : EMathError(location) {}
   const char* ClassName() const override { return "EOverflow"; }
+  std::string Message(TextEncoding encoding) const override;
 };
 
 class EInvalidOp : public EMathError {
  public:
-  explicit EInvalidOp(std::uintptr_t location);
+  explicit EInvalidOp(std::uintptr_t location) : EMathError(location) {}
   const char* ClassName() const override { return "EInvalidOp"; }
+  std::string Message(TextEncoding encoding) const override;
 };
 
-// A stored text as the report writes it: in the system's code page, or in
-// UTF-8 where that encoding is chosen.
-std::string ReportText(TextId id);
+// A stored text as the report writes it: in the system's code page
+// (kShiftJis), or in UTF-8.
+std::string ReportText(TextId id, TextEncoding encoding);
 
 // The message of an input/output code:
-//   kNotANumber -> "入力値が数値ではありません";  IoCode{32} -> "I/O エラー (32)"
-std::string InOutErrorMessage(IoCode code);
+//   InOutErrorMessage(IoCode::kNotANumber, TextEncoding::kUtf8) == "入力値が数値ではありません"
+//   InOutErrorMessage(IoCode{32}, TextEncoding::kUtf8)          == "I/O エラー (32)"
+std::string InOutErrorMessage(IoCode code, TextEncoding encoding);
 
 // A code location as an offset from the executable's load address.
 std::uintptr_t LocationOf(const void* address);

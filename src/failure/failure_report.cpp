@@ -1,6 +1,5 @@
 #include "failure/failure_report.h"
 
-#include "console/console_output.h"
 #include "failure/floating_point_faults.h"
 #include "platform/platform.h"
 
@@ -33,10 +32,10 @@ class Formatter {
 };
 
 // The longest start of text, at most limit bytes, that ends between two
-// characters of the chosen encoding.
-std::size_t CharacterBoundary(std::string_view text, std::size_t limit) {
+// characters of encoding.
+std::size_t CharacterBoundary(std::string_view text, std::size_t limit, TextEncoding encoding) {
   if (text.size() <= limit) return text.size();
-  if (ChosenTextEncoding() == TextEncoding::kUtf8) {
+  if (encoding == TextEncoding::kUtf8) {
     // Back over continuation bytes (10xxxxxx) to the start of a character.
     while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
     return limit;
@@ -53,34 +52,34 @@ std::size_t CharacterBoundary(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-std::string FailureReport(const Exception& error, std::string_view module) {
-  const std::string& message = error.Message();
+std::string FailureReport(const Exception& error, std::string_view module, TextEncoding encoding) {
+  const std::string message = error.Message(encoding);
   const bool needs_period = !message.empty() && message.back() != '.';
-  std::string report = Formatter(ReportText(TextId::kReportFormat))
+  std::string report = Formatter(ReportText(TextId::kReportFormat, encoding))
                            .Arg(error.ClassName())
                            .Arg(module)
                            .Location(error.Location())
                            .Arg(message)
                            .Arg(needs_period ? "." : "")
                            .Text();
-  report.resize(CharacterBoundary(report, kMaxReportBytes));
+  report.resize(CharacterBoundary(report, kMaxReportBytes, encoding));
   return report;
 }
 
-int ReportFailure(const Exception& error) {
+int ReportFailure(const Exception& error, Console& console) {
   SetFloatingPointSettings();
   if (platform::OfferFailureToPlatform() == platform::FailureHandler::kPlatform) {
     return kFailureExitCode;
   }
-  const std::string report = FailureReport(error, platform::ModuleName());
+  const std::string report = FailureReport(error, platform::ModuleName(), console.encoding);
   // The report goes to standard output, after the dialogue, like any line,
   // and is handed over at once. Should standard output fail to take it, the
   // whole report goes to standard error instead: no failure passes unseen.
-  TakePendingIoCode();
-  Output.Write(report);
-  Output.WriteLineEnd();
-  Output.EndStatement();
-  Output.Flush();
-  if (TakePendingIoCode() != IoCode::kNone) platform::WriteStandardError(report + "\r\n");
+  console.pending.Take();
+  console.output.Write(report);
+  console.output.WriteLineEnd();
+  console.output.EndStatement();
+  console.output.Flush();
+  if (console.pending.Take() != IoCode::kNone) console.streams.WriteError(report + "\r\n");
   return kFailureExitCode;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "failure/errors.h"
 
 // The longest report, in bytes, before its final line end.
@@ -24,11 +25,12 @@ inline constexpr std::size_t kMaxReportBytes = 1023;
 inline constexpr int kFailureExitCode = 1;
 
 // The report of an error raised in the executable named module, without its
-// final line end, in the chosen encoding. Cut to kMaxReportBytes, never
-// inside a character.
-std::string FailureReport(const Exception& error, std::string_view module);
+// final line end, in encoding. Cut to kMaxReportBytes, never inside a
+// character.
+std::string FailureReport(const Exception& error, std::string_view module, TextEncoding encoding);
 
-// Writes the report of an error to standard output (to standard error where
-// standard output does not take it) and returns kFailureExitCode. Where the
-// platform takes the failure over (a debugger), nothing is written.
-int ReportFailure(const Exception& error);
+// Writes the report of an error to the console's standard output (to
+// standard error where standard output does not take it) and returns
+// kFailureExitCode. Where the platform takes the failure over (a debugger),
+// nothing is written.
+int ReportFailure(const Exception& error, Console& console);

@@ -1,8 +1,7 @@
 // The operating system, seen through the few services the program needs:
 // the standard streams, the executable's name and load address, the system's
 // code page, and the last-chance filter. Each operating system implements it
-// in two files, picked by CMake: <os>/standard_streams.cpp, which a front-end
-// with streams of its own replaces (the dialogue fuzzer's memory), and
+// in two files, picked by CMake: <os>/standard_streams.cpp and
 // <os>/process.cpp. The floating-point unit is in floating_point.h. Nothing
 // outside this folder includes a system header.
 #pragma once
@@ -18,18 +17,16 @@ namespace platform {
 // GetLastError); 0 is none.
 inline constexpr int kNoError = 0;
 
-// Standard input. Opening is retried by the caller until it succeeds.
-bool OpenStandardInput();
-
+// The standard streams of one run, passed to the program entry by its
+// front-end: the system's own (SystemStreams), or streams in memory
+// (memory_streams.h) for the web page, the fuzzer and the tests.
 struct ReadResult {
   std::size_t count = 0;  // bytes delivered
   bool ended = false;     // the stream has ended for good (no bytes, or the
                           // writing end of a pipe is gone)
   int error = kNoError;   // a failed call: its code; nothing delivered
 };
-ReadResult ReadStandardInput(unsigned char* buffer, std::size_t capacity);
 
-// Standard output.
 enum class OutputKind {
   kConsole,  // every statement is handed over at its end
   kOther,    // handed over in whole buffers, and at shutdown
@@ -39,18 +36,35 @@ struct OpenResult {
   OutputKind kind = OutputKind::kOther;
   int error = kNoError;  // when not opened: the platform's code, if it gave one
 };
-OpenResult OpenStandardOutput();
-// Hands over all the bytes; returns kNoError or the code of the failure.
-int WriteStandardOutput(const unsigned char* bytes, std::size_t count);
-// True where standard output is a terminal that shows UTF-8: on POSIX, a
-// terminal whose locale's character set, named by the first of LC_ALL,
-// LC_CTYPE and LANG that is set and not empty, is UTF-8 (the name alone
-// decides: no locale data is loaded). Never on Windows, whose console takes
-// the program's bytes as they are.
-bool StandardOutputIsUtf8Terminal();
-// Last resort for a failure report that standard output could not take,
-// and for usage errors.
-void WriteStandardError(std::string_view bytes);
+
+class Streams {
+ public:
+  // Standard input. Opening is retried by the caller until it succeeds.
+  virtual bool OpenInput() = 0;
+  // Up to capacity bytes, as one call of the system delivers them.
+  virtual ReadResult Read(unsigned char* buffer, std::size_t capacity) = 0;
+
+  // Standard output.
+  virtual OpenResult OpenOutput() = 0;
+  // Hands over all the bytes; returns kNoError or the code of the failure.
+  virtual int Write(const unsigned char* bytes, std::size_t count) = 0;
+  // True where standard output is a terminal that shows UTF-8: on POSIX, a
+  // terminal whose locale's character set, named by the first of LC_ALL,
+  // LC_CTYPE and LANG that is set and not empty, is UTF-8 (the name alone
+  // decides: no locale data is loaded). Never on Windows, whose console
+  // takes the program's bytes as they are.
+  virtual bool OutputIsUtf8Terminal() = 0;
+
+  // Last resort for a failure report that standard output could not take,
+  // and for usage errors and messages.
+  virtual void WriteError(std::string_view bytes) = 0;
+
+ protected:
+  ~Streams() = default;
+};
+
+// The process's own standard streams (not in the web page's build).
+Streams& SystemStreams();
 
 // The executable's file name without its directory, in the system's bytes.
 std::string ModuleName();

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "console/console_output.h"
-#include "console/io_codes.h"
-#include "console/score_input.h"
-#include "console/texts.h"
+#include "console/console.h"
 #include "dialogue/dialogue.h"
 #include "failure/failure_report.h"
 #include "failure/floating_point_faults.h"
@@ -21,66 +18,64 @@ constexpr int kNoExtendedPrecisionExitCode = 1;
 
 // Writes the usage or version text; returns the exit code. Where standard
 // output does not take it, a line on standard error says so.
-int WriteInformation(const std::string& text) {
-  Output.Write(text);
-  Output.Flush();
-  if (TakePendingIoCode() == IoCode::kNone) return kNormalExitCode;
+int WriteInformation(const std::string& text, platform::Streams& streams) {
+  Console console(streams, TextEncoding::kShiftJis);
+  console.output.Write(text);
+  console.output.Flush();
+  if (!console.pending.Any()) return kNormalExitCode;
   const std::string why = "deviation-rank: standard output did not take the text";
-  platform::WriteStandardError(why + std::string(platform::TextLineEnd()));
+  streams.WriteError(why + std::string(platform::TextLineEnd()));
   return kUntakenTextExitCode;
 }
 
 // The encoding of the run's texts.
-TextEncoding ChosenEncoding(EncodingChoice choice) {
+TextEncoding ChosenEncoding(EncodingChoice choice, platform::Streams& streams) {
   switch (choice) {
     case EncodingChoice::kUtf8: return TextEncoding::kUtf8;
     case EncodingChoice::kShiftJis: return TextEncoding::kShiftJis;
     case EncodingChoice::kFromOutput: break;
   }
-  return platform::StandardOutputIsUtf8Terminal() ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+  return streams.OutputIsUtf8Terminal() ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
 }
 
 }  // namespace
 
-int RunProgram(std::span<const std::string_view> arguments) {
-  // A run starts as a process does: the streams unopened, nothing pending.
-  Input = StandardInput{};
-  Output = StandardOutput{};
-  TakePendingIoCode();
-  ChooseTextEncoding(TextEncoding::kShiftJis);
+int RunProgram(std::span<const std::string_view> arguments, platform::Streams& streams) {
   const Options options = ReadOptions(arguments, platform::SystemHelpOption());
   switch (options.action) {
-    case Action::kHelp: return WriteInformation(HelpText(platform::TextLineEnd()));
-    case Action::kVersion: return WriteInformation(VersionText(platform::TextLineEnd()));
+    case Action::kHelp: return WriteInformation(HelpText(platform::TextLineEnd()), streams);
+    case Action::kVersion: return WriteInformation(VersionText(platform::TextLineEnd()), streams);
     case Action::kUsageError:
-      platform::WriteStandardError("deviation-rank: " + options.usage_error +
-                                   std::string(platform::TextLineEnd()));
+      streams.WriteError("deviation-rank: " + options.usage_error +
+                         std::string(platform::TextLineEnd()));
       return kUsageErrorExitCode;
     case Action::kDialogue:
     case Action::kBatch:
     case Action::kTop:
     case Action::kTable: break;
   }
-  ChooseTextEncoding(ChosenEncoding(options.encoding));
+  const TextEncoding encoding = ChosenEncoding(options.encoding, streams);
   if (!SetFloatingPointSettings()) {
-    platform::WriteStandardError("the floating-point unit does not take extended precision\r\n");
+    streams.WriteError("the floating-point unit does not take extended precision\r\n");
     return kNoExtendedPrecisionExitCode;
   }
   switch (options.action) {
-    case Action::kBatch: return RunBatch(options.script, options.scores);
-    case Action::kTop: return RunTop(options.script, options.top_target);
-    case Action::kTable: return RunTable(options.script);
+    case Action::kBatch: return RunBatch(options.script, options.scores, streams);
+    case Action::kTop: return RunTop(options.script, options.top_target, streams);
+    case Action::kTable: return RunTable(options.script, streams);
     case Action::kDialogue: break;
     case Action::kHelp:
     case Action::kVersion:
     case Action::kUsageError: break;  // answered above
   }
+  // A run starts as a process does: the streams unopened, nothing pending.
+  Console console(streams, encoding);
   try {
-    RunDialogue();
+    RunDialogue(console);
   } catch (const Exception& error) {
-    return ReportFailure(error);
+    return ReportFailure(error, console);
   }
   // A failure of this last hand-over changes nothing: the run has ended well.
-  Output.Flush();
+  console.output.Flush();
   return kNormalExitCode;
 }

@@ -1,9 +1,10 @@
-// The program entry that every front-end calls: the native executable's
-// main, the dialogue fuzzer, and any front-end that brings standard streams
-// of its own (by linking its own platform/<os>/standard_streams.cpp).
+// The program entry that every front-end calls with the standard streams it
+// brings: the native executable's main with the system's, the web page, the
+// dialogue fuzzer and the tests with streams in memory
+// (platform/memory_streams.h).
 //
 //   const std::string_view arguments[] = {"--utf-8"};
-//   int exit_code = RunProgram(arguments);   // the dialogue, in UTF-8
+//   int exit_code = RunProgram(arguments, platform::SystemStreams());
 //
 // Each call starts afresh, as a new process would: the standard streams
 // unopened, no input/output code pending. It reads the options, sets the
@@ -15,6 +16,8 @@
 #include <span>
 #include <string_view>
 
-// Runs the program with these arguments (without the program's own name);
-// returns 0 after the normal end, 1 after a failure report.
-int RunProgram(std::span<const std::string_view> arguments);
+#include "platform/platform.h"
+
+// Runs the program with these arguments (without the program's own name) on
+// these streams; returns 0 after the normal end, 1 after a failure report.
+int RunProgram(std::span<const std::string_view> arguments, platform::Streams& streams);

@@ -1,7 +1,5 @@
 #include "scripting/block_output.h"
 
-#include "platform/platform.h"
-
 void BlockOutput::Append(std::string_view text) {
   buffer_ += text;
   if (buffer_.size() >= kBlockSize) Flush();
@@ -9,12 +7,12 @@ void BlockOutput::Append(std::string_view text) {
 
 bool BlockOutput::Flush() {
   if (!failed_ && !opened_) {
-    opened_ = platform::OpenStandardOutput().opened;
+    opened_ = streams_.OpenOutput().opened;
     failed_ = !opened_;
   }
   if (!failed_ && !buffer_.empty()) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
-    failed_ = platform::WriteStandardOutput(bytes, buffer_.size()) != platform::kNoError;
+    failed_ = streams_.Write(bytes, buffer_.size()) != platform::kNoError;
   }
   buffer_.clear();
   return !failed_;

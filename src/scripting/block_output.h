@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 class BlockOutput {
  public:
+  explicit BlockOutput(platform::Streams& streams) : streams_(streams) {}
+
   // Appends text; hands the buffer over once it holds kBlockSize bytes.
   void Append(std::string_view text);
   // Hands over what is buffered. Returns false once any hand-over failed
@@ -18,6 +22,7 @@ class BlockOutput {
 
  private:
   static constexpr std::size_t kBlockSize = std::size_t{1} << 16;  // bytes a hand-over
+  platform::Streams& streams_;
   std::string buffer_;
   bool opened_ = false;
   bool failed_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculator/calculator.h"
+#include "console/input_buffer.h"
 #include "platform/platform.h"
 #include "scripting/block_output.h"
 
@@ -12,10 +13,9 @@ namespace {
 constexpr int kAllAnswered = 0;
 constexpr int kSomeNotAnswered = 1;
 constexpr std::size_t kShownTokenBytes = 40;  // a longer token is shown cut, with "..."
-constexpr int kLastBlank = 32;                // bytes 0 to 32 separate tokens
 
-void WriteError(std::string_view text) {
-  platform::WriteStandardError("deviation-rank: " + std::string(text) + "\n");
+void WriteError(platform::Streams& streams, std::string_view text) {
+  streams.WriteError("deviation-rank: " + std::string(text) + "\n");
 }
 
 std::string_view Why(ScoreReading::Status status) {
@@ -30,8 +30,8 @@ std::string_view Why(ScoreReading::Status status) {
 
 // Answers one token; where it cannot be answered, says so on standard error
 // as "<where>: <why>: <token>" and returns false.
-bool Answer(BlockOutput& output, std::string_view token, std::string_view where,
-            const Columns& columns) {
+bool Answer(platform::Streams& streams, BlockOutput& output, std::string_view token,
+            std::string_view where, const Columns& columns) {
   const ScoreReading reading = ReadScore(token);
   std::optional<ScoreReading::Status> failure;
   if (reading.status != ScoreReading::Status::kNumber) {
@@ -44,7 +44,7 @@ bool Answer(BlockOutput& output, std::string_view token, std::string_view where,
   if (!failure) return true;
   std::string shown(token.substr(0, kShownTokenBytes));
   if (token.size() > kShownTokenBytes) shown += "...";
-  WriteError(std::string(where) + ": " + std::string(Why(*failure)) + ": " + shown);
+  WriteError(streams, std::string(where) + ": " + std::string(Why(*failure)) + ": " + shown);
   return false;
 }
 
@@ -52,6 +52,8 @@ bool Answer(BlockOutput& output, std::string_view token, std::string_view where,
 // line that has one.
 class LineTokens {
  public:
+  explicit LineTokens(platform::Streams& streams) : input_(streams, storage_) {}
+
   // The next line's first token, or false at the end of the input; line is
   // the line's number, from 1. Lines without a token are passed over.
   bool Next(std::string& token, std::int64_t& line) {
@@ -84,47 +86,31 @@ class LineTokens {
   int error() const { return error_; }
 
  private:
+  // The next byte, or -1 at the end; a failed open or read ends the input,
+  // a failed read with its code kept.
   int Peek() {
-    if (position_ == count_ && !Fill()) return -1;
-    return buffer_[position_];
+    const int byte = input_.Peek();
+    if (byte == InputBuffer::kEnd && input_.failure() != InputBuffer::Failure::kNone) {
+      if (input_.failure() == InputBuffer::Failure::kRead) error_ = input_.error_code();
+      input_.End();
+    }
+    return byte;
   }
   int Take() {
     const int byte = Peek();
-    if (byte >= 0) ++position_;
+    if (byte >= 0) input_.Take();
     return byte;
   }
-  bool Fill() {
-    if (ended_) return false;
-    if (!opened_) {
-      opened_ = true;
-      if (!platform::OpenStandardInput()) {
-        ended_ = true;
-        return false;
-      }
-    }
-    const platform::ReadResult got = platform::ReadStandardInput(buffer_, sizeof buffer_);
-    if (got.error != platform::kNoError) error_ = got.error;
-    if (got.error != platform::kNoError || got.ended) {
-      ended_ = true;
-      return false;
-    }
-    position_ = 0;
-    count_ = got.count;
-    return true;
-  }
 
-  unsigned char buffer_[1 << 16] = {};
-  std::size_t position_ = 0;
-  std::size_t count_ = 0;
+  unsigned char storage_[1 << 16] = {};
+  InputBuffer input_;
   std::int64_t line_ = 0;
-  bool opened_ = false;
-  bool ended_ = false;
   int error_ = platform::kNoError;
 };
 
-int Finish(BlockOutput& output, bool all_answered) {
+int Finish(platform::Streams& streams, BlockOutput& output, bool all_answered) {
   if (!output.Flush()) {
-    WriteError("standard output did not take the answers");
+    WriteError(streams, "standard output did not take the answers");
     return kSomeNotAnswered;
   }
   return all_answered ? kAllAnswered : kSomeNotAnswered;
@@ -132,32 +118,35 @@ int Finish(BlockOutput& output, bool all_answered) {
 
 }  // namespace
 
-int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> scores) {
-  BlockOutput output;
+int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> scores,
+             platform::Streams& streams) {
+  BlockOutput output(streams);
   if (settings.header) output.Append(HeaderLine(settings.columns));
   bool all_answered = true;
   if (!scores.empty()) {
     for (std::size_t i = 0; i < scores.size(); ++i) {
       const std::string where = "argument " + std::to_string(i + 1);
-      all_answered &= Answer(output, scores[i], where, settings.columns);
+      all_answered &= Answer(streams, output, scores[i], where, settings.columns);
     }
-    return Finish(output, all_answered);
+    return Finish(streams, output, all_answered);
   }
-  LineTokens lines;
+  LineTokens lines(streams);
   std::string token;
   std::int64_t line = 0;
   while (lines.Next(token, line)) {
-    all_answered &= Answer(output, token, "line " + std::to_string(line), settings.columns);
+    all_answered &=
+        Answer(streams, output, token, "line " + std::to_string(line), settings.columns);
   }
   if (lines.error() != platform::kNoError) {
-    WriteError("standard input could not be read (error " + std::to_string(lines.error()) + ")");
+    WriteError(streams,
+               "standard input could not be read (error " + std::to_string(lines.error()) + ")");
     all_answered = false;
   }
-  return Finish(output, all_answered);
+  return Finish(streams, output, all_answered);
 }
 
-int RunTop(const ScriptSettings& settings, double target) {
-  BlockOutput output;
+int RunTop(const ScriptSettings& settings, double target, platform::Streams& streams) {
+  BlockOutput output(streams);
   Columns columns = settings.columns;
   columns.raw.reset();
   if (settings.header) output.Append(HeaderLine(columns, "hensachi"));
@@ -165,24 +154,25 @@ int RunTop(const ScriptSettings& settings, double target) {
   if (!found) {
     NumberTextBuffer low;
     NumberTextBuffer high;
-    WriteError("no hensachi from " +
-               std::string(AnswerText(ScoreOfHundredths(kLookupLowest), low)) + " to " +
-               std::string(AnswerText(ScoreOfHundredths(kLookupHighest), high)) +
-               " is answered with that percentage or less");
-    return Finish(output, false);
+    WriteError(streams, "no hensachi from " +
+                            std::string(AnswerText(ScoreOfHundredths(kLookupLowest), low)) +
+                            " to " +
+                            std::string(AnswerText(ScoreOfHundredths(kLookupHighest), high)) +
+                            " is answered with that percentage or less");
+    return Finish(streams, output, false);
   }
   NumberTextBuffer buffer;
   std::string row;
   AppendRow(row, AnswerText(found->score, buffer), found->score, columns);
   output.Append(row);
-  return Finish(output, true);
+  return Finish(streams, output, true);
 }
 
-int RunTable(const ScriptSettings& settings) {
+int RunTable(const ScriptSettings& settings, platform::Streams& streams) {
   constexpr int kFirst = 20;
   constexpr int kLast = 80;
   constexpr int kStep = 5;
-  BlockOutput output;
+  BlockOutput output(streams);
   Columns columns = settings.columns;
   columns.raw.reset();
   if (settings.header) output.Append(HeaderLine(columns, "hensachi"));
@@ -191,5 +181,5 @@ int RunTable(const ScriptSettings& settings) {
     AppendRow(row, std::to_string(score), score, columns);
     output.Append(row);
   }
-  return Finish(output, true);
+  return Finish(streams, output, true);
 }

@@ -6,7 +6,8 @@
 //   deviation-rank --top 5                  the lowest 偏差値 in the top 5 %
 //   deviation-rank --table                  偏差値 20 to 80 in steps of 5
 //
-// Output is ASCII rows (columns.h) handed over in large blocks. Each returns
+// Each reads and writes the streams it is given. Output is ASCII rows
+// (columns.h) handed over in large blocks. Each returns
 // the exit code: 0, or 1 where a score could not be answered or the output
 // was not taken.
 #pragma once
@@ -14,6 +15,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "scripting/columns.h"
 
 struct ScriptSettings {
@@ -25,11 +27,12 @@ struct ScriptSettings {
 // token of each non-blank line of standard input (lines end in LF, CR or
 // CR LF). A score that cannot be answered gets no row: a message on standard
 // error names its line (or argument) and its token, and the run goes on.
-int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> scores);
+int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> scores,
+             platform::Streams& streams);
 
 // The lowest 偏差値 with two decimals whose answer prints target or less,
 // with that answer: "66.45	4.99".
-int RunTop(const ScriptSettings& settings, double target);
+int RunTop(const ScriptSettings& settings, double target, platform::Streams& streams);
 
 // The answers for 偏差値 20 to 80 in steps of 5.
-int RunTable(const ScriptSettings& settings);
+int RunTable(const ScriptSettings& settings, platform::Streams& streams);

@@ -9,71 +9,24 @@
 // all the lines typed so far whenever one more is sent: the program is
 // deterministic, so each run repeats the last one's output and adds the
 // answer to the new line. Where a read finds the typed lines used up and the
-// input still open, the run stops there (InputPending) and dr_run returns
-// kWaitingForInput; everything the dialogue wrote before, the prompt
-// included, is in the output.
-#include <algorithm>
+// input still open, the run stops there (MemoryStreams::InputPending) and
+// dr_run returns kWaitingForInput; everything the dialogue wrote before, the
+// prompt included, is in the output.
+#include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/memory_streams.h"
 #include "program/program.h"
 
 namespace {
 
-struct {
-  std::span<const unsigned char> input;  // what is left to read
-  bool input_open = false;               // more may be typed
-  bool console = false;                  // standard output shows each statement
-  std::string output;
-  std::string error;
-} streams;
-
-// Thrown by a read that finds no typed line left while the input is open:
-// not an error of the program's, but the page's way of pausing it.
-struct InputPending {};
+platform::MemoryStreams streams;
 
 constexpr int kWaitingForInput = -1;
 
 }  // namespace
-
-namespace platform {
-
-bool OpenStandardInput() {
-  return true;
-}
-
-ReadResult ReadStandardInput(unsigned char* buffer, std::size_t capacity) {
-  if (streams.input.empty()) {
-    if (streams.input_open) throw InputPending{};
-    return {0, true, kNoError};
-  }
-  const std::size_t count = std::min(capacity, streams.input.size());
-  std::copy_n(streams.input.begin(), count, buffer);
-  streams.input = streams.input.subspan(count);
-  return {count, false, kNoError};
-}
-
-OpenResult OpenStandardOutput() {
-  return {true, streams.console ? OutputKind::kConsole : OutputKind::kOther, kNoError};
-}
-
-bool StandardOutputIsUtf8Terminal() {
-  return false;
-}
-
-int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
-  streams.output.append(reinterpret_cast<const char*>(bytes), count);
-  return kNoError;
-}
-
-void WriteStandardError(std::string_view bytes) {
-  streams.error += bytes;
-}
-
-}  // namespace platform
 
 extern "C" {
 
@@ -85,18 +38,17 @@ __attribute__((used)) int dr_run(const char* arguments, const unsigned char* inp
                                  int console) {
   std::vector<std::string_view> list;
   for (const char* at = arguments; *at != '\0'; at += list.back().size() + 1) list.emplace_back(at);
+  streams = platform::MemoryStreams{};
   streams.input = {input, static_cast<std::size_t>(size)};
+  streams.read_size = SIZE_MAX;  // every read takes what the buffer has room for
   streams.input_open = console != 0;
   streams.console = console != 0;
-  streams.output.clear();
-  streams.error.clear();
   try {
-    return RunProgram(list);
-  } catch (const InputPending&) {
+    return RunProgram(list, streams);
+  } catch (const platform::MemoryStreams::InputPending&) {
     return kWaitingForInput;
   }
 }
-
 // What the last run wrote to standard output and standard error.
 __attribute__((used)) const char* dr_output() {
   return streams.output.data();

@@ -11,41 +11,36 @@
 
 namespace {
 
-// Each test chooses its encoding; the rest of the suite expects Shift-JIS.
-class FailureReportTest : public testing::Test {
- protected:
-  void TearDown() override { ChooseTextEncoding(TextEncoding::kShiftJis); }
-};
-
 std::string Utf8(std::u8string_view text) {
   return {text.begin(), text.end()};
 }
 
-TEST_F(FailureReportTest, FieldsInTheirPlaces) {
-  ChooseTextEncoding(TextEncoding::kUtf8);
+TEST(FailureReport, FieldsInTheirPlaces) {
+  constexpr TextEncoding kUtf8 = TextEncoding::kUtf8;
   const struct {
     std::string report;
     std::u8string_view expected;
   } cases[] = {
-      {FailureReport(EInOutError(IoCode::kNotANumber, 0x1A2B), "deviation-rank"),
+      {FailureReport(EInOutError(IoCode::kNotANumber, 0x1A2B), "deviation-rank", kUtf8),
        u8"EInOutErrorがモジュール deviation-rank の 00001A2B で発生しました。\n"
        u8"入力値が数値ではありません."},
-      {FailureReport(EOverflow(0xFFFFFFFF), "a.exe"),
+      {FailureReport(EOverflow(0xFFFFFFFF), "a.exe", kUtf8),
        u8"EOverflowがモジュール a.exe の FFFFFFFF で発生しました。\n"
        u8"浮動小数点数のオーバーフロー."},
-      {FailureReport(EInvalidOp(0), "x"),
+      {FailureReport(EInvalidOp(0), "x", kUtf8),
        u8"EInvalidOpがモジュール x の 00000000 で発生しました。\n不正な浮動小数点数演算命令."},
       // A message that ends in a period gets none more; an empty one none.
-      {FailureReport(Exception("done.", 16), "x"),
+      {FailureReport(Exception("done.", 16), "x", kUtf8),
        u8"Exceptionがモジュール x の 00000010 で発生しました。\ndone."},
-      {FailureReport(Exception("", 16), "x"),
+      {FailureReport(Exception("", 16), "x", kUtf8),
        u8"Exceptionがモジュール x の 00000010 で発生しました。\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.report, Utf8(c.expected));
 }
 
-TEST_F(FailureReportTest, ShiftJisBytesByDefault) {
-  const std::string report = FailureReport(EInOutError(IoCode::kNotANumber, 0xBEEF), "m");
+TEST(FailureReport, ShiftJisBytes) {
+  const std::string report =
+      FailureReport(EInOutError(IoCode::kNotANumber, 0xBEEF), "m", TextEncoding::kShiftJis);
   EXPECT_EQ(report,
             "EInOutError\x82\xAA\x83\x82\x83W\x83\x85\x81[\x83\x8B m \x82\xCC 0000BEEF "
             "\x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
@@ -54,8 +49,7 @@ TEST_F(FailureReportTest, ShiftJisBytesByDefault) {
             "\x82\xB9\x82\xF1.");
 }
 
-TEST_F(FailureReportTest, EachCodeItsMessage) {
-  ChooseTextEncoding(TextEncoding::kUtf8);
+TEST(FailureReport, EachCodeItsMessage) {
   const struct {
     int code;
     std::u8string_view message;
@@ -73,7 +67,7 @@ TEST_F(FailureReportTest, EachCodeItsMessage) {
   };
   for (const auto& c : cases) {
     const EInOutError error(static_cast<IoCode>(c.code), 0);
-    EXPECT_EQ(error.Message(), Utf8(c.message)) << c.code;
+    EXPECT_EQ(error.Message(TextEncoding::kUtf8), Utf8(c.message)) << c.code;
     EXPECT_EQ(error.Code(), static_cast<IoCode>(c.code));
   }
 }
@@ -82,18 +76,17 @@ TEST_F(FailureReportTest, EachCodeItsMessage) {
 // The module names (as a Japanese system's file names may be) put the
 // boundary on either side of a character's two (Shift-JIS) or three (UTF-8)
 // bytes.
-TEST_F(FailureReportTest, CutAt1023BytesBetweenCharacters) {
+TEST(FailureReport, CutAt1023BytesBetweenCharacters) {
   const std::string sjis_character = "\x95\xCE";  // 偏
   const std::string utf8_character = Utf8(u8"偏");
   for (const TextEncoding encoding : {TextEncoding::kShiftJis, TextEncoding::kUtf8}) {
-    ChooseTextEncoding(encoding);
     const std::string& character =
         encoding == TextEncoding::kUtf8 ? utf8_character : sjis_character;
     for (int pad = 0; pad < 3; ++pad) {
       std::string module(static_cast<std::size_t>(pad), 'a');
       for (int i = 0; i < 600; ++i) module += character;
       const EInOutError error(IoCode::kNotANumber, 0);
-      const std::string report = FailureReport(error, module);
+      const std::string report = FailureReport(error, module, encoding);
       SCOPED_TRACE("pad " + std::to_string(pad));
       EXPECT_LE(report.size(), kMaxReportBytes);
       EXPECT_GT(report.size() + character.size(), kMaxReportBytes);

@@ -1,6 +1,5 @@
 // The standard streams on POSIX: descriptors 0, 1 and 2 with read(2) and
-// write(2), and fstat to tell a terminal from a file or pipe. A front-end
-// with streams of its own links its own file in place of this one.
+// write(2), and fstat to tell a terminal from a file or pipe.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -57,40 +56,47 @@ bool NamesUtf8(std::string_view locale) {
   return folded == "utf8";
 }
 
+// Descriptors 0, 1 and 2 of this process.
+class PosixStreams final : public Streams {
+ public:
+  bool OpenInput() override { return DescriptorIsOpen(STDIN_FILENO); }
+
+  ReadResult Read(unsigned char* buffer, std::size_t capacity) override {
+    for (;;) {
+      ssize_t got = read(STDIN_FILENO, buffer, capacity);
+      if (got > 0) return {static_cast<std::size_t>(got), false, kNoError};
+      if (got == 0) return {0, true, kNoError};
+      if (errno != EINTR) return {0, false, errno};
+    }
+  }
+
+  OpenResult OpenOutput() override {
+    struct stat info {};
+    if (fstat(STDOUT_FILENO, &info) != 0) return {false, OutputKind::kOther, kNoError};
+    // A failed write must come back as an error code, not end the process.
+    signal(SIGPIPE, SIG_IGN);
+    return {true, S_ISCHR(info.st_mode) ? OutputKind::kConsole : OutputKind::kOther, kNoError};
+  }
+
+  int Write(const unsigned char* bytes, std::size_t count) override {
+    return WriteAll(STDOUT_FILENO, bytes, count);
+  }
+
+  bool OutputIsUtf8Terminal() override {
+    return isatty(STDOUT_FILENO) != 0 && NamesUtf8(CharacterLocale());
+  }
+
+  void WriteError(std::string_view bytes) override {
+    signal(SIGPIPE, SIG_IGN);
+    WriteAll(STDERR_FILENO, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  }
+};
+
 }  // namespace
 
-bool OpenStandardInput() {
-  return DescriptorIsOpen(STDIN_FILENO);
-}
-
-ReadResult ReadStandardInput(unsigned char* buffer, std::size_t capacity) {
-  for (;;) {
-    ssize_t got = read(STDIN_FILENO, buffer, capacity);
-    if (got > 0) return {static_cast<std::size_t>(got), false, kNoError};
-    if (got == 0) return {0, true, kNoError};
-    if (errno != EINTR) return {0, false, errno};
-  }
-}
-
-OpenResult OpenStandardOutput() {
-  struct stat info {};
-  if (fstat(STDOUT_FILENO, &info) != 0) return {false, OutputKind::kOther, kNoError};
-  // A failed write must come back as an error code, not end the process.
-  signal(SIGPIPE, SIG_IGN);
-  return {true, S_ISCHR(info.st_mode) ? OutputKind::kConsole : OutputKind::kOther, kNoError};
-}
-
-int WriteStandardOutput(const unsigned char* bytes, std::size_t count) {
-  return WriteAll(STDOUT_FILENO, bytes, count);
-}
-
-bool StandardOutputIsUtf8Terminal() {
-  return isatty(STDOUT_FILENO) != 0 && NamesUtf8(CharacterLocale());
-}
-
-void WriteStandardError(std::string_view bytes) {
-  signal(SIGPIPE, SIG_IGN);
-  WriteAll(STDERR_FILENO, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+Streams& SystemStreams() {
+  static PosixStreams streams;
+  return streams;
 }
 
 }  // namespace platform

@@ -1,0 +1,46 @@
+// Standard streams in memory, for a front-end without a process of its own
+// (the web page), the dialogue fuzzer and the tests: standard input is a span
+// of bytes, delivered in reads of at most read_size bytes as a pipe delivers
+// them; standard output and standard error are strings.
+//
+//   platform::MemoryStreams streams;
+//   const unsigned char typed[] = {'7', '0', '\n'};
+//   streams.input = typed;
+//   RunProgram(arguments, streams);   // streams.output holds the dialogue
+//
+// With input_open, the input is a keyboard that has not been closed: a read
+// that finds the bytes used up throws InputPending instead of ending the
+// input, so that the web page can pause the run there and start it again
+// once another line is typed.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class MemoryStreams final : public Streams {
+ public:
+  // Thrown by a read that finds nothing left while input_open: not an error
+  // of the program's, but the way a caller pauses it.
+  struct InputPending {};
+
+  std::span<const unsigned char> input;  // what is left to read
+  std::size_t read_size = 128;           // the most one read delivers (>= 1)
+  bool input_open = false;               // more may come: pause, not end
+  bool console = false;                  // standard output is a terminal
+  std::string output;
+  std::string error;
+
+  bool OpenInput() override { return true; }
+  ReadResult Read(unsigned char* buffer, std::size_t capacity) override;
+  OpenResult OpenOutput() override;
+  int Write(const unsigned char* bytes, std::size_t count) override;
+  bool OutputIsUtf8Terminal() override { return false; }
+  void WriteError(std::string_view bytes) override { error += bytes; }
+};
+
+}  // namespace platform
