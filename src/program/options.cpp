@@ -1,7 +1,10 @@
 #include "program/options.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "calculator/calculator.h"
 
@@ -98,77 +101,118 @@ bool IsOption(std::string_view argument) {
          ReadScore(argument).status == ScoreReading::Status::kNotANumber;
 }
 
-// Reads the options, or says what is wrong with them.
-class OptionReader {
+// What the command line gave, before it is checked as a whole.
+struct Given {
+  bool help = false;
+  bool version = false;
+  bool utf8 = false;
+  bool shift_jis = false;
+  bool batch = false;
+  bool table = false;
+  bool exact = false;
+  bool header = false;
+  std::optional<double> top;
+  std::optional<double> mean;
+  std::optional<double> sd;
+  std::optional<double> people;
+  std::vector<std::string_view> scores;  // the arguments that are not options
+};
+
+// A value's check: empty where it is good, else what is wrong with it.
+using ValueCheck = std::string (*)(double value);
+
+// One option: a flag, or an option that takes a number (checked by check).
+struct OptionRule {
+  std::string_view name;
+  bool Given::*flag = nullptr;
+  std::optional<double> Given::*number = nullptr;
+  ValueCheck check = nullptr;
+};
+
+std::string CheckPercentage(double value) {
+  return value >= 0 && value <= 100 ? "" : "--top takes a percentage from 0 to 100";
+}
+
+std::string CheckAboveZero(double value) {
+  return value > 0 ? "" : "--sd must be above 0";
+}
+
+std::string CheckPeople(double value) {
+  if (value >= 1 && value <= static_cast<double>(kMostPeople) &&
+      value == static_cast<double>(static_cast<std::int64_t>(value))) {
+    return "";
+  }
+  return "--people takes a whole number from 1 to " + std::to_string(kMostPeople);
+}
+
+const OptionRule kRules[] = {
+    {"--help", &Given::help},
+    {"--version", &Given::version},
+    {"--utf-8", &Given::utf8},
+    {"--shift-jis", &Given::shift_jis},
+    {"--batch", &Given::batch},
+    {"--table", &Given::table},
+    {"--exact", &Given::exact},
+    {"--header", &Given::header},
+    {"--top", nullptr, &Given::top, CheckPercentage},
+    {"--mean", nullptr, &Given::mean},
+    {"--sd", nullptr, &Given::sd, CheckAboveZero},
+    {"--people", nullptr, &Given::people, CheckPeople},
+};
+constexpr std::string_view kEndOfOptions = "--";  // every argument after it is a score
+
+// Reads the arguments into a Given; the first mistake is kept.
+class ArgumentReader {
  public:
-  OptionReader(std::span<const std::string_view> arguments, std::string_view system_help_option)
+  ArgumentReader(std::span<const std::string_view> arguments, std::string_view system_help_option)
       : arguments_(arguments), system_help_option_(system_help_option) {}
 
-  Options Read() {
-    // Every argument is read, so that --help after a mistake still helps.
-    for (next_ = 0; next_ < arguments_.size();) ReadOne(arguments_[next_++]);
-    if (error_.empty()) CheckTogether();
-    if (!error_.empty()) {
-      options_.action = Action::kUsageError;
-      options_.usage_error = error_;
+  // Every argument is read, so that --help after a mistake still helps.
+  Given Read(std::string& error) {
+    bool options_ended = false;
+    while (next_ < arguments_.size()) {
+      const std::string_view argument = arguments_[next_++];
+      if (!options_ended && argument == kEndOfOptions) {
+        options_ended = true;
+      } else if (!options_ended && !system_help_option_.empty() &&
+                 argument == system_help_option_) {
+        given_.help = true;
+      } else if (!options_ended && IsOption(argument)) {
+        ReadOption(argument);
+      } else {
+        given_.scores.push_back(argument);
+      }
     }
-    if (version_) options_.action = Action::kVersion;
-    if (help_) options_.action = Action::kHelp;
-    return options_;
+    error = std::move(error_);
+    return std::move(given_);
   }
 
  private:
-  void ReadOne(std::string_view argument) {
-    const bool system_help = !system_help_option_.empty() && argument == system_help_option_;
-    if (!IsOption(argument) && !system_help) {
-      options_.scores.push_back(argument);
-      return;
-    }
+  void ReadOption(std::string_view argument) {
     std::string_view name = argument;
     std::optional<std::string_view> attached;
     if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
       name = argument.substr(0, equals);
       attached = argument.substr(equals + 1);
     }
-    const auto flag = [&](bool& set) {
+    const auto rule = std::find_if(std::begin(kRules), std::end(kRules),
+                                   [&](const OptionRule& r) { return r.name == name; });
+    if (rule == std::end(kRules))
+      return Fail("unknown option " + std::string(argument) + " (see --help)");
+    const std::size_t index = static_cast<std::size_t>(rule - std::begin(kRules));
+    if (seen_[index]) Fail(std::string(name) + " is given twice");
+    seen_[index] = true;
+    if (rule->flag != nullptr) {
       if (attached) return Fail(std::string(name) + " takes no value");
-      set = true;
-    };
-    if (name == "--help" || (!system_help_option_.empty() && name == system_help_option_)) {
-      flag(help_);
-    } else if (name == "--version") {
-      flag(version_);
-    } else if (name == "--utf-8") {
-      flag(utf8_);
-    } else if (name == "--shift-jis") {
-      flag(shift_jis_);
-    } else if (name == "--batch") {
-      flag(batch_);
-    } else if (name == "--table") {
-      flag(table_);
-    } else if (name == "--exact") {
-      flag(options_.script.columns.exact);
-    } else if (name == "--header") {
-      flag(options_.script.header);
-    } else if (name == "--top") {
-      top_ = Number(name, attached);
-      if (top_ && !(*top_ >= 0 && *top_ <= 100)) Fail("--top takes a percentage from 0 to 100");
-    } else if (name == "--mean") {
-      mean_ = Number(name, attached);
-    } else if (name == "--sd") {
-      sd_ = Number(name, attached);
-      if (sd_ && !(*sd_ > 0)) Fail("--sd must be above 0");
-    } else if (name == "--people") {
-      const std::optional<double> people = Number(name, attached);
-      if (!people) return;
-      if (!(*people >= 1 && *people <= static_cast<double>(kMostPeople)) ||
-          *people != static_cast<double>(static_cast<std::int64_t>(*people))) {
-        return Fail("--people takes a whole number from 1 to " + std::to_string(kMostPeople));
-      }
-      options_.script.columns.people = static_cast<std::int64_t>(*people);
-    } else {
-      Fail("unknown option " + std::string(argument) + " (see --help)");
+      given_.*(rule->flag) = true;
+      return;
     }
+    const std::optional<double> value = Number(name, attached);
+    if (!value) return;
+    if (rule->check != nullptr) {
+      if (std::string wrong = rule->check(*value); !wrong.empty()) return Fail(std::move(wrong));
+    }
+    given_.*(rule->number) = *value;
   }
 
   // The number an option takes, attached or as the next argument.
@@ -190,29 +234,6 @@ class OptionReader {
     return reading.value;
   }
 
-  void CheckTogether() {
-    if (utf8_ && shift_jis_) return Fail("--utf-8 and --shift-jis cannot be given together");
-    if (utf8_) options_.encoding = EncodingChoice::kUtf8;
-    if (shift_jis_) options_.encoding = EncodingChoice::kShiftJis;
-    if (int{batch_} + int{table_} + int{top_.has_value()} > 1) {
-      return Fail("choose one of --batch, --top and --table");
-    }
-    if (mean_.has_value() != sd_.has_value()) return Fail("--mean and --sd go together");
-    if (mean_ && !batch_) return Fail("--mean and --sd go with --batch");
-    const Columns& columns = options_.script.columns;
-    if (!batch_ && !table_ && !top_ &&
-        (columns.people || columns.exact || options_.script.header)) {
-      return Fail("--people, --exact and --header go with --batch, --top or --table");
-    }
-    if (mean_) options_.script.columns.raw = Columns::Scale{*mean_, *sd_};
-    if (batch_) options_.action = Action::kBatch;
-    if (table_) options_.action = Action::kTable;
-    if (top_) {
-      options_.action = Action::kTop;
-      options_.top_target = *top_;
-    }
-  }
-
   void Fail(std::string why) {
     if (error_.empty()) error_ = std::move(why);
   }
@@ -220,24 +241,57 @@ class OptionReader {
   std::span<const std::string_view> arguments_;
   std::string_view system_help_option_;
   std::size_t next_ = 0;
-  Options options_;
+  Given given_;
+  bool seen_[std::size(kRules)] = {};
   std::string error_;
-  bool help_ = false;
-  bool version_ = false;
-  bool utf8_ = false;
-  bool shift_jis_ = false;
-  bool batch_ = false;
-  bool table_ = false;
-  std::optional<double> top_;
-  std::optional<double> mean_;
-  std::optional<double> sd_;
 };
+
+// The options of what was given, or the first reason they do not go
+// together.
+std::string Combine(const Given& given, Options& options) {
+  if (given.utf8 && given.shift_jis) return "--utf-8 and --shift-jis cannot be given together";
+  if (int{given.batch} + int{given.table} + int{given.top.has_value()} > 1) {
+    return "choose one of --batch, --top and --table";
+  }
+  if (given.mean.has_value() != given.sd.has_value()) return "--mean and --sd go together";
+  if (given.mean && !given.batch) return "--mean and --sd go with --batch";
+  const bool scripted = given.batch || given.table || given.top;
+  if (!scripted && (given.people || given.exact || given.header)) {
+    return "--people, --exact and --header go with --batch, --top or --table";
+  }
+  if (given.utf8) options.encoding = EncodingChoice::kUtf8;
+  if (given.shift_jis) options.encoding = EncodingChoice::kShiftJis;
+  Columns& columns = options.script.columns;
+  if (given.mean) columns.raw = Columns::Scale{*given.mean, *given.sd};
+  if (given.people) columns.people = static_cast<std::int64_t>(*given.people);
+  columns.exact = given.exact;
+  options.script.header = given.header;
+  options.scores = given.scores;
+  if (given.batch) options.action = Action::kBatch;
+  if (given.table) options.action = Action::kTable;
+  if (given.top) {
+    options.action = Action::kTop;
+    options.top_target = *given.top;
+  }
+  return "";
+}
 
 }  // namespace
 
 Options ReadOptions(std::span<const std::string_view> arguments,
                     std::string_view system_help_option) {
-  return OptionReader(arguments, system_help_option).Read();
+  std::string error;
+  const Given given = ArgumentReader(arguments, system_help_option).Read(error);
+  Options options;
+  if (error.empty()) error = Combine(given, options);
+  if (!error.empty()) {
+    options = Options{};
+    options.action = Action::kUsageError;
+    options.usage_error = std::move(error);
+  }
+  if (given.version) options.action = Action::kVersion;
+  if (given.help) options.action = Action::kHelp;
+  return options;
 }
 
 std::string HelpText(std::string_view line_end) {

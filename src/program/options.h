@@ -3,7 +3,8 @@
 // as a number, is not an option: --batch answers such arguments, and
 // otherwise they are ignored, so that a file dropped onto the executable
 // still starts the dialogue. An option takes its value as the next argument
-// or after "=" (--top 5, --top=5).
+// or after "=" (--top 5, --top=5). After "--" every argument is a score,
+// however it begins. An option given twice is a usage error.
 //
 //   deviation-rank               the dialogue: UTF-8 on a terminal whose locale
 //                                is UTF-8 (POSIX), Shift-JIS everywhere else

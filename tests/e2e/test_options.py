@@ -85,7 +85,8 @@ class OtherArguments(unittest.TestCase):
     def test_are_ignored(self):
         plain = run(SAMPLE)
         self.assertEqual(plain.returncode, 1)
-        for arguments in (["scores.txt"], ["70"], ["-5"], ["-"], [""], ["a", "b", "c"]):
+        for arguments in (["scores.txt"], ["70"], ["-5"], ["-"], [""], ["a", "b", "c"],
+                          ["--", "--help"]):
             with self.subTest(arguments):
                 done = subprocess.run(command(*arguments), input=SAMPLE, capture_output=True,
                                       timeout=TIMEOUT)

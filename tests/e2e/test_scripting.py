@@ -142,6 +142,9 @@ class UsageErrors(unittest.TestCase):
         (["--table", "--mean", "60", "--sd", "8"], "--mean and --sd go with --batch"),
         (["--exact"], "--people, --exact and --header go with --batch, --top or --table"),
         (["--utf-8", "--shift-jis"], "--utf-8 and --shift-jis cannot be given together"),
+        (["--top", "5", "--top", "6"], "--top is given twice"),
+        (["--batch", "--exact", "--batch"], "--batch is given twice"),
+        (["--table", "--header", "--header=1"], "--header is given twice"),
     ]
 
     def test_one_line_on_standard_error_and_exit_code_2(self):
@@ -151,6 +154,14 @@ class UsageErrors(unittest.TestCase):
                 self.assertEqual(done.stdout, b"")
                 self.assertEqual(done.stderr, b"deviation-rank: " + message.encode() + LINE_END)
                 self.assertEqual(done.returncode, 2)
+
+    def test_end_of_options(self):
+        """After "--" every argument is a score, even one that looks like an
+        option; "--" itself is no score."""
+        done = answer("--batch", "--exact", "--", "-5", "--exact", "70")
+        self.assertEqual(done.stdout, rows("-5\t100.00\t100.00", "70\t2.28\t2.28"))
+        self.assertEqual(done.stderr, b"deviation-rank: argument 2: not a number: --exact\n")
+        self.assertEqual(done.returncode, 1)
 
     def test_help_wins(self):
         done = answer("--frobnicate", "--help")
