@@ -3,9 +3,11 @@
 //
 //   DeviationOfRaw(72, 60, 8)         == 65                 (50 + 10 * 12 / 8)
 //   TopPercentFor(70)                 == 2.2753...          (the classic answer)
+//   NumberTextBuffer b;
 //   AnswerText(TopPercentFor(70), b)  == "2.28"             (the dialogue's digits)
 //   RankAmong(2.2753, 1000)           == 23                 (about 23rd of 1,000)
-//   LowestScoreForTopPercent(5)       -> 66.45, which prints 4.99
+//   LowestScoreForTopPercent(5)->score == 66.45
+//   AnswerText(LowestScoreForTopPercent(5)->top_percent, b) == "5.00"
 //   ExactTopPercent(80)               == 0.1349...          (the normal tail: 0.13)
 //
 // Pure: no state, no input or output. The classic answer is the trapezoid

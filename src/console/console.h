@@ -4,11 +4,13 @@
 // makes one for each run, so each run starts as a new process does: the
 // streams unopened, nothing pending.
 //
-//   Console console(platform::SystemStreams(), TextEncoding::kShiftJis);
+//   platform::MemoryStreams streams;
+//   Console console(streams, TextEncoding::kUtf8);
 //   console.output.Write(console.Text(TextId::kTitle));
 //   console.output.WriteLineEnd();
-//   console.output.EndStatement();
-//   if (console.pending.Any()) ...   // the statement failed
+//   console.output.Flush();
+//   streams.output == "偏差値から順位を求める\r\n"
+//   console.pending.Any() == false                  (no statement failed)
 #pragma once
 
 #include <string_view>

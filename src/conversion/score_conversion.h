@@ -7,9 +7,9 @@
 // double exactly where it is stored as one, and those stores decide the last
 // bits, so each is spelled out. The functions are pure: no state, no I/O.
 //
-//   TopPercentFor(70) == 2.2753...   (z = 2; the exact tail is 2.2750...)
-//   TopPercentFor(50) == 50          (exactly)
-//   AreaFromMean(-z) == -AreaFromMean(z)
+//   TopPercentFor(70) == 2.2753...                  (z = 2; the exact tail is 2.2750...)
+//   TopPercentFor(50) == 50                         (exactly)
+//   AreaFromMean(-2.5) == -AreaFromMean(2.5)        (for every z)
 #pragma once
 
 // The deviation scale: a normal score rescaled to this mean and standard

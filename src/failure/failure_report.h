@@ -7,8 +7,10 @@
 //
 // with the location as 8 upper-case hexadecimal digits, for example
 //
-//   EInOutErrorがモジュール deviation-rank の 0000A1B2 で発生しました。
-//   入力値が数値ではありません.
+//   const EInOutError error(IoCode::kNotANumber, 0xA1B2);
+//   FailureReport(error, "deviation-rank", TextEncoding::kUtf8) ==
+//       "EInOutErrorがモジュール deviation-rank の 0000A1B2 で発生しました。\n"
+//       "入力値が数値ではありません."
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,9 @@
 // bit or two) and so that it is fast: a table of 2^(j/32) and a short
 // polynomial, with no library call.
 //
-//   ExtendedExp(0) == 1;  ExtendedExp(-11400.5) == 0;  ExtendedExp(11400) == inf
+//   ExtendedExp(0) == 1
+//   ExtendedExp(-11400.5) == 0                  (below the subnormals)
+//   ExtendedExp(11400) == kExtendedInfinity     (beyond the largest extended value)
 #pragma once
 
 #include "numeric/extended.h"

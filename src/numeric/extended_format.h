@@ -2,9 +2,11 @@
 // it: its two fields, its two fault flags, and the one place where an x87
 // long double is taken apart into its fields and put together again.
 //
-//   ExtendedBits{0x8000000000000000, 0x3FFF}   is 1.0: leading bit explicit,
-//                                              biased exponent 16383
-//   ExtendedBits{0xC000000000000000, 0xC000}   is -2 * 1.5 = -3.0
+// The fields of 1.0: the leading bit explicit, the biased exponent 16383; and
+// of -2 * 1.5:
+//
+//   ExtendedFromBits(ExtendedBits{0x8000000000000000, 0x3FFF}) == 1
+//   ExtendedFromBits(ExtendedBits{0xC000000000000000, 0xC000}) == -3
 #pragma once
 
 #include <cstdint>

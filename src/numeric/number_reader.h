@@ -19,11 +19,14 @@
 // From n = 5120 on the token reads as infinity, from n = -5120 down as zero,
 // whatever its digits; in between a finite value beyond the extended range
 // overflows in the scaling:
-//   "7" + 4999 zeros + "e-4998"   reads 70           (n = -62)
-//   "7" + 5121 zeros + "e-5120"   reads 70           (n = -62)
-//   "1" + 5183 zeros              reads infinity     (n = 5120), as "1e5183" does
-//   "1" + 64 zeros + "e5119"      reads infinity     (n = 5120)
-//   "1" + 5000 zeros              overflows          (n = 4937), as "1e5000" does
+//
+//   StoreDouble(ReadNumber("7" + std::string(4999, '0') + "e-4998").value) == 70    (n = -62)
+//   StoreDouble(ReadNumber("7" + std::string(5121, '0') + "e-5120").value) == 70    (n = -62)
+//   ReadNumber("1" + std::string(5183, '0')).value == kExtendedInfinity      (n = 5120)
+//   ReadNumber("1e5183").value == kExtendedInfinity
+//   ReadNumber("1" + std::string(64, '0') + "e5119").value == kExtendedInfinity
+//   ReadNumber("1" + std::string(5000, '0')).status == NumberReading::Status::kOverflow
+//   ReadNumber("1e5000").status == NumberReading::Status::kOverflow          (n = 5000)
 #pragma once
 
 #include <cstdint>

@@ -2,12 +2,21 @@
 // justified in a field of 5 characters, by an exact decimal algorithm at
 // extended precision.
 //
-// The magnitude is scaled below 16 by powers of ten, turned into 18 decimal
-// digits (19 when the rounding carries into a leading 1) and rounded half up
-// to the digits shown. Below 2^120 the fixed form "ddd.dd" is written, with
-// every digit beyond the eighteenth significant one written as 0; from 2^120
-// on, the exponent form " d.dE+dddd". The sign comes from the sign bit alone,
-// so negative zero and tiny negative values show as -0.00.
+// The magnitude is scaled below 16 by powers of ten and turned into 18
+// decimal digits, 19 with a leading 1 where the scaled value is 10 or more
+// (12.5 and 100 both scale to a value in [10, 16)) or rounds up to 10, and
+// rounded half up to the digits shown. Below 2^120 the fixed form "ddd.dd"
+// is written, with every digit beyond the eighteenth (or nineteenth)
+// significant one written as 0; from 2^120 on, the exponent form
+// " d.dE+dddd". The sign comes from the sign bit alone, so negative zero and
+// tiny negative values show as -0.00.
+//
+//   NumberTextBuffer b;
+//   NumberText(2.2753, b) == " 2.28"          (padded to the field of 5)
+//   NumberText(100, b) == "100.00"            (a longer text is whole)
+//   NumberText(-0.0, b) == "-0.00"
+//   NumberText(0.125, b) == " 0.13"           (half up)
+//   NumberText(1e300, b) == " 1.0E+0300"
 #pragma once
 
 #include <string_view>

@@ -11,8 +11,8 @@
 // a binary exponent and a sticky bit for anything below, and one rounder
 // (Round) makes the extended value of it.
 //
-//   SoftExtended third = SoftExtended{1} / 3;   // 0xAAAAAAAAAAAAAAABp-65
-//   double d = third.ToDouble();                // 0x1.5555555555555p-2
+//   SoftExtended third = SoftExtended{1} / 3;
+//   third.ToDouble() == 0x1.5555555555555p-2    (the extended 0xAAAAAAAAAAAAAAABp-65)
 //
 // The flags, like the x87's status word, are one record for the program:
 // SoftExtendedFlags() reads them and ClearSoftExtendedFlags() clears them.

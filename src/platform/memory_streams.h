@@ -6,7 +6,11 @@
 //   platform::MemoryStreams streams;
 //   const unsigned char typed[] = {'7', '0', '\n'};
 //   streams.input = typed;
-//   RunProgram(arguments, streams);   // streams.output holds the dialogue
+//   streams.read_size = 2;
+//   unsigned char buffer[128];
+//   streams.Read(buffer, sizeof buffer).count == 2      ("70")
+//   streams.Read(buffer, sizeof buffer).count == 1      ("\n")
+//   streams.Read(buffer, sizeof buffer).ended == true
 //
 // With input_open, the input is a keyboard that has not been closed: a read
 // that finds the bytes used up throws InputPending instead of ending the

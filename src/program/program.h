@@ -3,8 +3,13 @@
 // dialogue fuzzer and the tests with streams in memory
 // (platform/memory_streams.h).
 //
-//   const std::string_view arguments[] = {"--utf-8"};
-//   int exit_code = RunProgram(arguments, platform::SystemStreams());
+//   const std::string_view arguments[] = {"--batch", "70"};
+//   platform::MemoryStreams streams;
+//   RunProgram(arguments, streams) == 0
+//   streams.output == "70\t2.28\n"
+//
+// and the native executable's main does the same with argv and
+// platform::SystemStreams().
 //
 // Each call starts afresh, as a new process would: the standard streams
 // unopened, no input/output code pending. It reads the options, sets the

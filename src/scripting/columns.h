@@ -1,14 +1,23 @@
 // The rows that the scripting front-end writes: tab-separated ASCII columns,
 // one line a score, LF-ended.
 //
-//   score   top_percent   rank_among_1000   exact_normal_tail
-//   70      2.28          23                2.28
+//   Columns ranked;
+//   ranked.people = 1000;
+//   ranked.exact = true;
+//   HeaderLine(ranked) == "score\ttop_percent\trank_among_1000\texact_normal_tail\n"
+//   std::string row;
+//   AppendRow(row, "70", 70, ranked);
+//   row == "70\t2.28\t23\t2.28\n"
 //
 // With a mean and a standard deviation the input is a raw score, and its
 // 偏差値 comes before the answer:
 //
-//   raw_score   hensachi   top_percent
-//   72          65.00      6.68
+//   Columns raw;
+//   raw.raw = Columns::Scale{60, 8};
+//   HeaderLine(raw) == "raw_score\thensachi\ttop_percent\n"
+//   std::string raw_row;
+//   AppendRow(raw_row, "72", 72, raw);
+//   raw_row == "72\t65.00\t6.68\n"
 #pragma once
 
 #include <cstdint>

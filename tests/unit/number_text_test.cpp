@@ -33,7 +33,8 @@ TEST(NumberText, FixedCases) {
       {-148.47, "-148.47"},
       {1e20, "100000000000000000000.00"},
       {1e23, "99999999999999991600000.00"},  // zeros beyond the 18th digit
-      // A leading 1 from the rounding stands before 18 more digits.
+      // A leading 1 stands before 18 more digits where the scaled value is 10
+      // or more, with no carry: this one scales to 12.3...
       {12345678901234567890.0, "12345678901234567170.00"},
       // The largest double below 2^120: the last in fixed form, with 19 digits.
       {0x1.fffffffffffffp119, "1329227995784915725000000000000000000.00"},

@@ -7,10 +7,12 @@
 // block size or the padding.
 //
 //   double x[3] = {0, 2, 40}, d[3];
-//   fast_road::NormalDensities(x, d, 3);   // d[i] == NormalDensityByDefinition(x[i])
+//   fast_road::NormalDensities(x, d, 3);
+//   d[1] == NormalDensityByDefinition(2)     (and so for every i)
 //
 //   double h[3] = {0.1, 0.1, 0.1}, t[3];
-//   fast_road::RunningSums(0, h, t, 3);    // t == {0.1, 0.2, 0.30000000000000004}
+//   fast_road::RunningSums(0, h, t, 3);
+//   t[2] == 0.30000000000000004              (t[1] == 0.2, each sum rounded)
 #pragma once
 
 namespace fast_road {
@@ -31,7 +33,8 @@ double LastRunningSum(double start, const double* addends, int count);
 // rule.
 //
 //   double t[3];
-//   fast_road::EqualSteps(0.1, t, 3);   // t == {0.1, 0.2, 0.30000000000000004}
+//   fast_road::EqualSteps(0.1, t, 3);
+//   t[2] == 0.30000000000000004
 void EqualSteps(double step, double* sums, int count);
 
 // The trapezoid rule's sum of ordinates before its multiplication by the
@@ -41,7 +44,7 @@ void EqualSteps(double step, double* sums, int count);
 //   s := double(f(end) / 2 + s)
 // each step at extended precision.
 //
-//   fast_road::TrapezoidSum(0.02, 2, 100)   // 23.86..., and 23.86... * 0.02 = 0.4772...
+//   fast_road::TrapezoidSum(0.02, 2, 100) == 23.86...     (times 0.02, the area 0.4772...)
 double TrapezoidSum(double step, double end, int intervals);
 
 }  // namespace fast_road
