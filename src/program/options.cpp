@@ -53,7 +53,7 @@ score (shown here with "->" and blanks):
                  or less, and that answer
                    deviation-rank --top 5            -> 66.45 5.00
   --table        the answers for hensachi 20 to 80 in steps of 5
-                   deviation-rank --table            -> 20 99.86 / ... 80 0.14
+                   deviation-rank --table            -> 20 99.86 / ... / 80 0.14
   --people N     add the rank among N people: about the K-th, where
                  K = floor(answer * N / 100) + 1
                    deviation-rank --batch --people 1000 70  -> 70 2.28 23
@@ -61,20 +61,25 @@ score (shown here with "->" and blanks):
                  beside the classic answer
                    deviation-rank --batch --exact 80  -> 80 0.14 0.13
   --header       a first line naming the columns
-                   deviation-rank --table --header   -> hensachi top_percent
+                   deviation-rank --table --header   -> hensachi top_percent / ...
 
   --help         show this text and exit
   --version      show the version and exit
+                   deviation-rank --version          -> deviation-rank 1.0
+  --             the end of the options: every argument after it is a score
+                   deviation-rank --batch -- -5      -> -5 100.00
 Other arguments are ignored, except by --batch; an argument that begins
-with "-" and is not a number must be one of these options.
+with "-" and is not a number must be one of these options, given once.
+In the examples, "/" separates lines, "..." stands for lines left out.
 
 Exit status:
-  0  the run ended at a score of 0 or at the end of the input; with --batch,
-     every score was answered
-  1  a score was not a number or too large, or the input or output failed;
-     a failure report is written first (--batch: a line on standard error)
-  2  the options were wrong: unknown, missing a value, or contradicting
-     each other
+  0  the run ended at a score of 0 or at the end of the input, every score
+     answered (--batch), or --help or --version
+  1  a score was not a number, too large for a double or infinite, or the
+     input or output failed; a failure report was written first (--batch: a
+     line on standard error)
+  2  the options were wrong: unknown, given twice, missing a value, or not
+     going together
 )";
 
 // Each "\n" of text becomes line_end.
