@@ -17,11 +17,6 @@ double NormalDensity(double x) {
 }
 
 double AreaFromMean(double z) {
-#if DEVIATION_RANK_BENCHMARK_FLOOR
-  // Options: the benchmark's floor build times everything but the integral,
-  // which one multiplication stands in for (the density at 0 times z).
-  return StoreDouble(Extended{z} * 0x1.9884533d43651p-2);
-#endif
   // 1. h := z / 100.
   const double h = StoreDouble(Extended{z} / kIntervals);
 

@@ -2,9 +2,6 @@
 // reduction (exp_reduction.h), 2^(j/32) as a pair of extended values, and
 // e^r - 1 from its Taylor series to r^8, whose first omitted term is below
 // 2^-77.
-//
-// Options: replaced by extended_exp_reference.cpp when
-// DEVIATION_RANK_REFERENCE_ARITHMETIC is ON.
 #include "numeric/extended_exp.h"
 
 #include <bit>

@@ -3,10 +3,9 @@ against the built page served from 127.0.0.1 and opened from file://. The
 dialogue is held to the native program's bytes, the calculator to the
 command line's answers.
 
-The environment names DEVIATION_RANK_PAGE (the built page's folder),
-DEVIATION_RANK_NATIVE (the native program) and DEVIATION_RANK_SCREENSHOT
-(where to save a picture of the page for a person to look at). Runs with
-Debian's python3-selenium, chromium and chromium-driver.
+The environment names DEVIATION_RANK_PAGE (the built page's folder) and
+DEVIATION_RANK_NATIVE (the native program). Runs with Debian's
+python3-selenium, chromium and chromium-driver.
 """
 import functools
 import http.server
@@ -25,7 +24,6 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = os.environ["DEVIATION_RANK_PAGE"]
 NATIVE = os.environ["DEVIATION_RANK_NATIVE"]
-SCREENSHOT = os.environ.get("DEVIATION_RANK_SCREENSHOT", "")
 PAGE_FILES = {"/index.html", "/app.js", "/style.css", "/deviation-rank.js"}
 TIMEOUT = 30
 
@@ -239,14 +237,6 @@ class Page(unittest.TestCase):
             self.assertLessEqual(width[0], width[1])
         finally:
             self.browser.set_window_size(1000, 1400)
-
-    def test_screenshot_for_a_person(self):
-        if not SCREENSHOT:
-            self.skipTest("DEVIATION_RANK_SCREENSHOT is not set")
-        self.open(self.origin + "/index.html#mode=score&score=70&people=1000&target=5")
-        self.run_dialogue(["70", "0"])
-        self.browser.execute_script("window.scrollTo(0, 0)")
-        self.assertTrue(self.browser.save_screenshot(SCREENSHOT))
 
     def test_requests_nothing_but_its_own_files(self):
         self.browser.execute_cdp_cmd("Network.enable", {})

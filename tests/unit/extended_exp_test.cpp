@@ -54,9 +54,6 @@ TEST(ExtendedExp, WithinOneUnitInTheLastPlace) {
   }
   RecordProperty("worst_ulp_error", std::to_string(worst));
   std::printf("worst error: %.3f ulp\n", worst);
-#if DEVIATION_RANK_REFERENCE_ARITHMETIC
-  GTEST_SKIP() << "built with the C library's expl, whose worst error here is " << worst << " ulp";
-#endif
   EXPECT_LE(worst, 1.0);
   EXPECT_EQ(ExtendedExp(0), 1);
   EXPECT_EQ(ExtendedExp(-11400.5), 0);

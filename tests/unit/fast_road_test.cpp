@@ -12,6 +12,7 @@
 
 #include "numeric/density_definition.h"
 #include "numeric/extended.h"
+#include "support/plain_trapezoid.h"
 
 namespace {
 
@@ -144,17 +145,6 @@ TEST(FastRoad, EqualStepsAreTheExtendedSums) {
   for (double t : not_a_number) EXPECT_TRUE(std::isnan(t));
 }
 
-// The trapezoid rule's sum step by step on the extended road.
-double ExtendedTrapezoidSum(double step, double end, int intervals) {
-  double s = StoreDouble(Extended{NormalDensityByDefinition(0)} / 2);
-  double t = 0;
-  for (int i = 1; i < intervals; ++i) {
-    t = StoreDouble(Extended{t} + step);
-    s = StoreDouble(Extended{NormalDensityByDefinition(t)} + s);
-  }
-  return StoreDouble(Extended{NormalDensityByDefinition(end)} / 2 + s);
-}
-
 // The one pass against the steps one at a time: the conversion's 100
 // intervals above all, and every count of whole and partial blocks up to
 // and beyond what one pass takes; steps of every size, those whose sums must
@@ -168,7 +158,7 @@ TEST(FastRoad, TrapezoidSumIsTheExtendedSum) {
     const double z = round % 7 ? unit(random) * 12 : std::ldexp(unit(random), random() % 60 - 30);
     const double step = round % 11 ? z / 100 : unit(random) / 8;
     const double end = round % 11 ? z : unit(random) * 40;
-    const double expected = ExtendedTrapezoidSum(step, end, intervals);
+    const double expected = PlainTrapezoidSum(step, end, intervals);
     ASSERT_EQ(fast_road::TrapezoidSum(step, end, intervals), expected)
         << std::hexfloat << step << ", " << end << ", " << intervals << " intervals";
     // Plain double sums of the same densities go wrong now and then: the
@@ -184,7 +174,7 @@ TEST(FastRoad, TrapezoidSumIsTheExtendedSum) {
     for (int intervals : {1, 2, 100, 127, 128, 129, 300}) {
       // An end beyond the doubles makes both not a number.
       const double fast = fast_road::TrapezoidSum(step, step * 100, intervals);
-      const double extended = ExtendedTrapezoidSum(step, step * 100, intervals);
+      const double extended = PlainTrapezoidSum(step, step * 100, intervals);
       EXPECT_TRUE(fast == extended || (std::isnan(fast) && std::isnan(extended)))
           << std::hexfloat << step << ", " << intervals << " intervals";
     }

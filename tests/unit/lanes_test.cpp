@@ -95,12 +95,19 @@ TEST(Lanes, SquaresNearPowersOfTwo) {
     std::vector<double> density(count);
     std::vector<std::int64_t> decided(count);
     kernels->densities(at.data(), density.data(), decided.data(), count);
+    int decided_count = 0;
     for (int i = 0; i < count; ++i) {
       if (decided[i]) {
+        ++decided_count;
         ASSERT_EQ(density[i], NormalDensityByDefinition(at[i]))
             << kernels->name << std::hexfloat << " at " << at[i];
       }
     }
+    // The lanes decline only a narrow band: nearly every argument here is
+    // decided, so the comparison above has something to compare.
+    EXPECT_GT(decided_count, count * 9 / 10)
+        << kernels->name << ": " << decided_count << " of " << count;
+    std::printf("%s: %d of %d decided\n", kernels->name, decided_count, count);
   }
 }
 

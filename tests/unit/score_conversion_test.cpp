@@ -15,7 +15,7 @@
 #include "failure/floating_point_faults.h"
 #include "numeric/density_definition.h"
 #include "numeric/number_text.h"
-#include "support/wide.h"
+#include "support/plain_trapezoid.h"
 
 namespace {
 
@@ -61,22 +61,6 @@ TEST(ScoreConversion, TrapezoidDeviationFromTheExactTail) {
   const double exact = 50 - 50 * std::erf(z / std::sqrt(2.0));
   const double trapezoid = TopPercentFor(50 + 10 * z);
   EXPECT_NEAR(trapezoid - exact, 0.000385, 0.000005);
-}
-
-// The conversion written plainly, step by step at extended precision (the
-// x87's own wherever there is one), with the density by its definition: the
-// fast roads must give the same bits.
-double PlainAreaFromMean(double z) {
-  using Wide = ReferenceExtended;
-  const double h = StoreReference(Wide{z} / 100);
-  double t = 0;
-  double s = StoreReference(Wide{NormalDensityByDefinition(0)} / 2);
-  for (int i = 0; i < 99; ++i) {
-    t = StoreReference(Wide{t} + h);
-    s = StoreReference(Wide{NormalDensityByDefinition(t)} + s);
-  }
-  s = StoreReference(Wide{NormalDensityByDefinition(z)} / 2 + s);
-  return StoreReference(Wide{s} * h);
 }
 
 TEST(ScoreConversion, FastRoadsGiveThePlainResult) {

@@ -1,9 +1,7 @@
 // The fast road behind its contract: the kernels for this processor, chosen
 // once; the work cut into chunks; and every value the lanes decline finished
 // on the extended road.
-//
-// Options: replaced by reference.cpp when DEVIATION_RANK_REFERENCE_ARITHMETIC
-// is ON.
+
 #include "numeric/fast/fast_road.h"
 
 #include <algorithm>
@@ -19,19 +17,12 @@
 namespace fast_road {
 namespace {
 
-// The widest kernels this processor has, chosen once. Options: a
-// benchmark-only build caps the lanes (DEVIATION_RANK_BENCHMARK_LANES), to
-// time the narrower kernels on a wider processor.
+// The widest kernels this processor has, chosen once.
 const LaneKernels& Kernels() {
 #if DEVIATION_RANK_WIDE_LANES
-#ifdef DEVIATION_RANK_BENCHMARK_LANES
-  constexpr int kWidestLanes = DEVIATION_RANK_BENCHMARK_LANES;
-#else
-  constexpr int kWidestLanes = 8;
-#endif
-  static const LaneKernels& kernels = kWidestLanes >= 8 && HasAvx512()       ? kEightLanes
-                                      : kWidestLanes >= 4 && HasAvx2AndFma() ? kFourLanes
-                                                                             : kTwoLanes;
+  static const LaneKernels& kernels = HasAvx512()       ? kEightLanes
+                                      : HasAvx2AndFma() ? kFourLanes
+                                                        : kTwoLanes;
   return kernels;
 #else
   return kTwoLanes;

@@ -1,8 +1,9 @@
 // The fast road's contract kept by plain loops on the extended road alone,
-// for the reference build that checks the fast one.
-//
-// Options: built instead of fast_road.cpp and the lane kernels when
-// DEVIATION_RANK_REFERENCE_ARITHMETIC is ON.
+// for the benchmark builds whose fast_road.cpp stands in for the lanes: the
+// densities and the running sums. Each such build's fast_road.cpp includes
+// it once and adds its own TrapezoidSum.
+#pragma once
+
 #include "numeric/density_definition.h"
 #include "numeric/extended.h"
 #include "numeric/fast/fast_road.h"
@@ -27,16 +28,6 @@ double LastRunningSum(double start, const double* addends, int count) {
 void EqualSteps(double step, double* sums, int count) {
   double sum = 0;
   for (int i = 0; i < count; ++i) sums[i] = sum = StoreDouble(Extended{sum} + step);
-}
-
-double TrapezoidSum(double step, double end, int intervals) {
-  double s = StoreDouble(Extended{NormalDensityByDefinition(0)} / 2);
-  double t = 0;
-  for (int i = 1; i < intervals; ++i) {
-    t = StoreDouble(Extended{t} + step);
-    s = StoreDouble(Extended{NormalDensityByDefinition(t)} + s);
-  }
-  return StoreDouble(Extended{NormalDensityByDefinition(end)} / 2 + s);
 }
 
 }  // namespace fast_road

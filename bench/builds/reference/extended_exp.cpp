@@ -1,11 +1,9 @@
-// The C library's exponential in place of the program's own, for comparing
-// the two: the reference build's answers must be the same bytes.
-//
-// Options: built instead of extended_exp.cpp when
-// DEVIATION_RANK_REFERENCE_ARITHMETIC is ON.
-#include <cmath>
-
+// The reference build's exponential: the C library's in place of the
+// program's own (src/numeric/extended_exp.cpp), for comparing the two: the
+// reference build's answers must be the same bytes.
 #include "numeric/extended_exp.h"
+
+#include <cmath>
 
 // The split of an infinite argument is still made, so that it stays an
 // invalid operation.
