@@ -3,7 +3,8 @@
 # run under Wine with a Japanese locale, so that the ANSI code page is 932.
 #
 # The including toolchain file sets MINGW_TRIPLE (i686-w64-mingw32 or
-# x86_64-w64-mingw32) and WINE_COMMAND (the loader, with the prefix it uses).
+# x86_64-w64-mingw32) and WINE_ARCH (i686 or x86_64, which tools/wine.sh
+# turns into a loader and a prefix).
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
@@ -20,4 +21,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The executables stand alone: the C and C++ runtimes are linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR env LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all ${WINE_COMMAND})
+get_filename_component(wine_script ${CMAKE_CURRENT_LIST_DIR}/../tools/wine.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_script} ${WINE_ARCH} run)
