@@ -1,5 +1,15 @@
 #!/usr/bin/env python3
-"""Produces the constant tables of the program with exact rational arithmetic.
+"""Produces the constant tables of the program.
+
+The constants that are rational (the powers of ten, the decimal 2 pi, the
+Shift-JIS bytes) are computed exactly, with Fraction. Those that are not
+(2^(j/32), ln 2, a square root) come from Decimal at 80 significant digits,
+each operation correctly rounded or nearly so: such a value lies within
+APPROXIMATION of the exact one. Every rounding of such a value (to an
+extended value, a double, a head and a tail) is checked to give the same
+result at both ends of that interval, so the exact value rounds the same: it
+lies far enough from every rounding boundary. A constant that did not would
+stop the script with its name.
 
 Each table sits in a source file between the lines
     // BEGIN GENERATED <name> (tools/gen_tables.py)
@@ -9,11 +19,39 @@ fail (exit 1) when a block differs from what this script computes.
 """
 import re
 import sys
-from decimal import Decimal, getcontext
+from decimal import Decimal, Inexact, getcontext
 from fractions import Fraction
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+
+DIGITS = 80
+# The relative error of an 80-digit result of a few operations, with room to
+# spare (each is within 10^-79 of its exact value).
+APPROXIMATION = Fraction(1, 10**77)
+checked_count = [0]  # the values decided so far
+
+
+def power_of_two(j):
+    """2^(j/32) at 80 digits, and whether Decimal found it exact (j = 0)."""
+    context = getcontext()
+    context.clear_flags()
+    value = Decimal(2) ** (Decimal(j) / Decimal(32))
+    return Fraction(value), not context.flags[Inexact]
+
+
+def decided(name, rounding, approximate: Fraction, exact=False):
+    """rounding(approximate), checked to be what rounding gives anywhere
+    within APPROXIMATION of it, and so what the exact value gives (rounding
+    is monotonic: the two ends of the interval settle the inside). An exact
+    value needs no check."""
+    if exact:
+        return rounding(approximate)
+    ends = [rounding(approximate * (1 - APPROXIMATION)), rounding(approximate * (1 + APPROXIMATION))]
+    checked_count[0] += 1
+    if ends[0] != ends[1]:
+        sys.exit(f"{name}: the 80-digit value lies too near a rounding boundary to be decided")
+    return rounding(approximate)
 
 
 def extended_parts(x: Fraction):
@@ -66,13 +104,13 @@ def powers_of_ten():
 def exp2_fractions():
     """2^(j/32) for j = 0 .. 31 as a pair (high, low) of extended values whose
     sum carries about 128 bits."""
-    getcontext().prec = 80
+    getcontext().prec = DIGITS
     lines = []
     for j in range(32):
-        exact = Fraction(Decimal(2) ** (Decimal(j) / Decimal(32)))
-        high = extended_value(exact)
-        low = exact - high
-        lines.append(f"    {{{extended_literal(high)}, {extended_literal(Fraction(extended_value(low)))}}},")
+        approximate, exact = power_of_two(j)
+        high = decided(f"2^({j}/32)", extended_value, approximate, exact)
+        low = decided(f"2^({j}/32) low", lambda v: extended_value(v - high), approximate, exact)
+        lines.append(f"    {{{extended_literal(high)}, {extended_literal(low)}}},")
     return lines
 
 
@@ -81,21 +119,25 @@ def exp_reduction():
     exponentials: for Extended a 40-bit head, so that k times it is exact for
     |k| < 2^24; for double lanes a 38-bit head, exact for |k| < 2^15. Both
     heads are the leading bits of the extended ln 2 / 32."""
-    getcontext().prec = 80
-    exact = Fraction(Decimal(2).ln()) / 32
-    m, e = extended_parts(exact)
+    getcontext().prec = DIGITS
+    ln2_over_32 = Fraction(Decimal(2).ln()) / 32
+    m, e = decided("ln2/32", extended_parts, ln2_over_32)
     head40 = Fraction(m >> 24 << 24) * Fraction(2) ** e
     head38 = Fraction(m >> 26 << 26) * Fraction(2) ** e
-    inv = Fraction(32) / Fraction(Decimal(2).ln())
+    inv = 1 / ln2_over_32
     return [
         "// For Extended: k * head exact for |k| < 2^24 (a 40-bit head).",
-        f"inline constexpr Extended kThirtyTwoOverLn2 = {extended_literal(inv)};",
+        f"inline constexpr Extended kThirtyTwoOverLn2 = "
+        f"{decided('32/ln2', extended_literal, inv)};",
         f"inline constexpr Extended kLn2Over32Head = {extended_literal(head40)};",
-        f"inline constexpr Extended kLn2Over32Tail = {extended_literal(exact - head40)};",
+        f"inline constexpr Extended kLn2Over32Tail = "
+        f"{decided('ln2/32 tail', lambda v: extended_literal(v - head40), ln2_over_32)};",
         "// For double lanes: k * head exact for |k| < 2^15 (a 38-bit head).",
-        f"inline constexpr double kThirtyTwoOverLn2Double = {float(1 / exact).hex()};",
+        f"inline constexpr double kThirtyTwoOverLn2Double = "
+        f"{decided('32/ln2 double', lambda v: float(v).hex(), inv)};",
         f"inline constexpr double kLn2Over32HeadDouble = {float(head38).hex()};",
-        f"inline constexpr double kLn2Over32TailDouble = {float(exact - head38).hex()};",
+        f"inline constexpr double kLn2Over32TailDouble = "
+        f"{decided('ln2/32 tail double', lambda v: float(v - head38).hex(), ln2_over_32)};",
     ]
 
 
@@ -108,15 +150,19 @@ def two_pi_literal():
 def density_table():
     """Double-double 2^(j/32) / s, j = 0 .. 31, where s is the extended square
     root of the extended 2 pi."""
-    getcontext().prec = 80
+    getcontext().prec = DIGITS
     two_pi = extended_value(Fraction("6.283185307179586477"))
-    root = extended_value(Fraction((Decimal(two_pi.numerator) / Decimal(two_pi.denominator)).sqrt()))
+    root = decided("sqrt(2 pi)", extended_value,
+                   Fraction((Decimal(two_pi.numerator) / Decimal(two_pi.denominator)).sqrt()))
     highs, lows = [], []
     for j in range(32):
-        exact = Fraction(Decimal(2) ** (Decimal(j) / Decimal(32))) / root
-        high = float(exact)
+        power, exact = power_of_two(j)
+        approximate = power / root
+        high = decided(f"2^({j}/32)/sqrt(2 pi)", float, approximate, exact)
+        low = decided(f"2^({j}/32)/sqrt(2 pi) low", lambda v: float(v - Fraction(high)),
+                      approximate, exact)
         highs.append(f"    {high.hex()},")
-        lows.append(f"    {float(exact - Fraction(high)).hex()},")
+        lows.append(f"    {low.hex()},")
     return (["// The nearest doubles.", "inline constexpr double kScaledExp2High[32] = {"] + highs +
             ["};", "// The rest, rounded to double.", "inline constexpr double kScaledExp2Low[32] = {"] +
             lows + ["};"])
@@ -183,7 +229,8 @@ def main(argv):
                 path.write_text(src[: m.start(2)] + wanted + src[m.end(2):], encoding="utf-8")
                 print(f"{rel}: block {name} rewritten")
     if check:
-        print("tables: " + ("MISMATCH" if failed else "all blocks match"))
+        print("tables: " + ("MISMATCH" if failed else "all blocks match") +
+              f"; {checked_count[0]} values from 80-digit decimals, each decided")
     return 1 if failed else 0
 
 

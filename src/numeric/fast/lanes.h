@@ -16,13 +16,14 @@
 //     of a point halfway between two doubles. The lanes decline a wider band
 //     (kRestWidening) and every result that is not a normal double.
 //
-// The lanes' parts, for |r| <= ln2/64 and T = t_high + t_low in [0.39, 0.8):
-//   polynomial's truncation, r^8/8!                              2^-67.5
-//   polynomial's roundings, the pairs and two products           2^-65.2
-//   tail's sum, below 2^-14                                      2^-68.0
-//   low's one rounding, below 2^-53 of T tail                    2^-67.0
-//   t_low tail, left out                                         2^-66.7
-//   the reduction's and the table's own                  below 2^-80
+// The lanes' parts, relative to the value, for |r| <= ln2/64 and T = t_high
+// + t_low in [0.39, 0.8), each named by the variable it bounds:
+//   p, the series' truncation: r^8/8!                            2^-67.5
+//   p, its roundings: first_pair .. third_pair, r_squared        2^-65.2
+//   tail = r_low r + r_low + p, its sum's rounding (below 2^-14)  2^-68.0
+//   low, its one rounding (below 2^-53 of T tail)                2^-67.0
+//   small_parts, the term t_low tail left out                    2^-66.7
+//   a, b, r, r_low, t_high, t_low: the reduction and table        below 2^-80
 #pragma once
 
 #include <algorithm>
@@ -38,22 +39,38 @@
 namespace fast_road {
 namespace {
 
+// N doubles, their bits, and N masks (all ones or zero), in one register.
 template <int N>
 struct Lanes {
   typedef double Real __attribute__((vector_size(8 * N)));
   typedef std::uint64_t Bits __attribute__((vector_size(8 * N)));
   typedef std::int64_t Mask __attribute__((vector_size(8 * N)));
 };
+template <int N>
+using RealLanes = typename Lanes<N>::Real;
+template <int N>
+using BitLanes = typename Lanes<N>::Bits;
+template <int N>
+using MaskLanes = typename Lanes<N>::Mask;
 
 // e^(-x^2/2) / sqrt(2 pi) is a normal double up to |x| = 37.4 (x^2/2 = 700),
 // and rounds to 0 from 38.6 on (x^2/2 = 745, e^-745 / sqrt(2 pi) < 2^-1075).
 constexpr double kLargestNormalX = 37;
 constexpr double kZeroBeyondX = 38.7;
+// -ln of the least normal double, 2^-1022, less ln sqrt(2 pi); and -ln of
+// 2^-1075, half the least subnormal, less the same.
+static_assert(kLargestNormalX * kLargestNormalX / 2 < 708.39 - 0.92);
+static_assert(kZeroBeyondX * kZeroBeyondX / 2 > 745.14 - 0.91);
+
+// How far apart the two roads' values can lie, in units of the double's last
+// place: below 2^-9.5 (the budget above).
+constexpr double kRoadsApart = 0x1.6a09e667f3bcdp-10;  // 2^-9.5
 // A value is decided when its rest, widened by this factor, still rounds
-// back to it: then the value lies farther than 2^-9.01 of a unit from a
-// halfway point, against a largest difference of 2^-9.5 between the two
-// roads. (The tests fail at 1 + 2^-10.)
+// back to it: then the value lies farther than (1 - 1 / w) / 2 > 2^-9.01 of a
+// unit from a halfway point, less the unfused product's own rounding. (Any
+// narrower than 1 + 2^-8.5 and the build stops here.)
 constexpr double kRestWidening = 1 + 0x1p-8;
+static_assert((1 - 1 / kRestWidening) / 2 * (1 - 0x1p-53) > kRoadsApart);
 
 constexpr std::uint64_t kSignificandMask = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t kExponentUnit = std::uint64_t{1} << 52;
@@ -67,11 +84,9 @@ enum class Products { kDekker, kFused };
 // otherwise. Every use below is bounded for the two roundings; one only
 // tightens it.
 template <int N, Products kind>
-[[gnu::always_inline]] inline typename Lanes<N>::Real MulAdd(typename Lanes<N>::Real a,
-                                                             typename Lanes<N>::Real b,
-                                                             typename Lanes<N>::Real c) {
+[[gnu::always_inline]] inline RealLanes<N> MulAdd(RealLanes<N> a, RealLanes<N> b, RealLanes<N> c) {
   if constexpr (kind == Products::kFused) {
-    typename Lanes<N>::Real result;
+    RealLanes<N> result;
     for (int i = 0; i < N; ++i) result[i] = std::fma(a[i], b[i], c[i]);  // one instruction
     return result;
   } else {
@@ -81,9 +96,8 @@ template <int N, Products kind>
 
 // The rounding error of a * b, given p = a * b: a * b = p + error exactly.
 template <int N, Products kind>
-[[gnu::always_inline]] inline typename Lanes<N>::Real ProductError(typename Lanes<N>::Real a,
-                                                                   typename Lanes<N>::Real b,
-                                                                   typename Lanes<N>::Real p) {
+[[gnu::always_inline]] inline RealLanes<N> ProductError(RealLanes<N> a, RealLanes<N> b,
+                                                        RealLanes<N> p) {
   if constexpr (kind == Products::kFused) {
     return MulAdd<N, kind>(a, b, -p);  // exact: the error is a double
   } else {
@@ -101,14 +115,14 @@ template <int N, Products kind>
 // two-register shuffles and a select into permutes (vpermt2pd); otherwise, or
 // under a compiler without variable shuffles, the lanes load one by one.
 template <int N>
-[[gnu::always_inline]] inline typename Lanes<N>::Real TableLanes(const double (&table)[32],
-                                                                 typename Lanes<N>::Bits index) {
-  using Real = typename Lanes<N>::Real;
+[[gnu::always_inline]] inline RealLanes<N> TableLanes(const double (&table)[32],
+                                                      BitLanes<N> index) {
+  using Real = RealLanes<N>;
 #if defined(__GNUC__) && !defined(__clang__)
   if constexpr (N == 8) {
     Real quarter[4];
     std::memcpy(quarter, table, sizeof quarter);
-    const typename Lanes<N>::Mask low = std::bit_cast<typename Lanes<N>::Mask>(index & 15);
+    const MaskLanes<N> low = std::bit_cast<MaskLanes<N>>(index & 15);
     const Real first_half = __builtin_shuffle(quarter[0], quarter[1], low);
     const Real second_half = __builtin_shuffle(quarter[2], quarter[3], low);
     return (index & 16) != 0 ? second_half : first_half;
@@ -126,31 +140,28 @@ template <int N>
 // at least 2^-880, far above kSmallestLaneMagnitude.
 enum class Arguments { kAny, kModerate };
 constexpr double kSmallestModerateX = 0x1p-440;
+static_assert(kSmallestModerateX * kSmallestModerateX > kSmallestLaneMagnitude);
 
-// Where a block may hold any arguments, every operation works on finite,
-// in-range stand-ins, so that no lane raises a floating-point flag.
-template <int N, Products kind, Arguments domain = Arguments::kAny>
-[[gnu::always_inline]] inline void DensityLanes(typename Lanes<N>::Real x,
-                                                typename Lanes<N>::Real& result,
-                                                typename Lanes<N>::Mask& known) {
-  using Real = typename Lanes<N>::Real;
-  using Bits = typename Lanes<N>::Bits;
-  using Mask = typename Lanes<N>::Mask;
+// The densities of N finite arguments of magnitude at most kLargestNormalX,
+// each decided where the lanes prove it and required is set: result holds
+// the decided densities, 0 elsewhere. With kMayBeTiny a square may lie below
+// kSmallestLaneMagnitude, and such a lane works on a stand-in square (its
+// density is 1/sqrt(2 pi) to far beyond 64 bits); without, the compiler
+// drops every step of that case.
+// The largest |k| of an argument in range: round(37^2 / 2 * 32 / ln 2).
+constexpr double kLargestK = 31601;
+static_assert(kLargestNormalX * kLargestNormalX / 2 * 32 / 0.6931471805599453 < kLargestK + 0.5);
+
+template <int N, Products kind, bool kMayBeTiny>
+[[gnu::always_inline]] inline void DensityInRange(RealLanes<N> arg, MaskLanes<N> required,
+                                                  RealLanes<N>& result, MaskLanes<N>& decided) {
+  using Real = RealLanes<N>;
+  using Bits = BitLanes<N>;
+  using Mask = MaskLanes<N>;
   const auto bits_of = [](Real v) { return std::bit_cast<Bits>(v); };
   const auto from_bits = [](Bits b) { return std::bit_cast<Real>(b); };
   const Real zeros = {};
   const auto mul_add = MulAdd<N, kind>;
-
-  constexpr bool kAnyArguments = domain == Arguments::kAny;
-  Mask in_range = ~Mask{};
-  Mask zero = {};
-  Real arg = x;
-  if constexpr (kAnyArguments) {
-    const Real magnitude = from_bits(bits_of(x) & ~kSignBit);
-    in_range = magnitude <= kLargestNormalX;
-    zero = (magnitude > kZeroBeyondX) & (magnitude != __builtin_inf());
-    arg = in_range ? x : zeros + 1;
-  }
 
   // x x = square + square_low exactly.
   const Real square = arg * arg;
@@ -165,9 +176,11 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   // round to it. (A square of 0 needs no stand-in: its shift below is a
   // finite double, and the low part 0 stays 0.)
   Mask tiny = {};
-  if constexpr (kAnyArguments) tiny = square < kSmallestLaneMagnitude;
-  const Bits square_bits =
-      kAnyArguments ? bits_of(tiny ? zeros + kSmallestLaneMagnitude : square) : bits_of(square);
+  Bits square_bits = bits_of(square);
+  if constexpr (kMayBeTiny) {
+    tiny = square < kSmallestLaneMagnitude;
+    square_bits = bits_of(tiny ? zeros + kSmallestLaneMagnitude : square);
+  }
   const Bits exponent_bits = square_bits & ~kSignificandMask;
   // q = -(square + square_low) / 2 with the low part so rounded: halving
   // is exact, so it is -square_low / 2 (at most 2^-54 of the square) rounded
@@ -179,7 +192,8 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
       from_bits(exponent_bits - 12 * kExponentUnit + (kExponentUnit >> 1));
   const Real low_half = mul_add(square_low, zeros - 0.5, half_grains_shift) - half_grains_shift;
   const Real q_high = -square / 2;
-  const Real q_low = kAnyArguments ? (tiny ? zeros : low_half) : low_half;
+  Real q_low = low_half;
+  if constexpr (kMayBeTiny) q_low = tiny ? zeros : low_half;
 
   // q = k ln2/32 + r, k = 32 m + j; the shifted product carries k in its
   // low bits, as 2^51 + k.
@@ -192,7 +206,7 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   // r + r_low = a + b in two steps, where the exact sum of two takes five:
   // exactly where |a| >= |b|, and otherwise within 2^-52 |b| < 2^-81, r then
   // lying below 2^-28 (|b| <= k ln2/32's tail + |q_low| < 2^-29.1 for k <=
-  // 31601, |x| <= 37).
+  // kLargestK, |x| <= 37).
   const Real r = a + b;
   const Real r_low = b - (r - a);
 
@@ -231,8 +245,7 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   // the product's own rounding where it is not fused, that leaves v at least
   // s (1 - 1 / w) / 2 > 2^-9.01 s from the halfway point on its side; the
   // budget above holds in units of v's own binade, s included.
-  Mask decided = mul_add(value_low, zeros + kRestWidening, value) == value;
-  if constexpr (kAnyArguments) decided &= in_range;
+  decided = (mul_add(value_low, zeros + kRestWidening, value) == value) & required;
 
   // Scale by 2^m, m = floor(k / 32) >= -1011, by adding m to the exponent
   // field: exact, the result being a normal double. The low bits of k_bits
@@ -241,7 +254,42 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
   // lies in 1 .. 2046, so the sign bit above stays clear.
   const Bits m_field = (k_bits >> 5) << 52;
   result = decided ? from_bits(bits_of(value) + m_field) : zeros;
-  known = kAnyArguments ? decided | zero : decided;
+}
+
+// The densities of N moderate arguments (Arguments::kModerate), needing no
+// stand-ins; known marks the decided lanes.
+template <int N, Products kind>
+[[gnu::always_inline]] inline void ModerateDensityLanes(RealLanes<N> x, RealLanes<N>& result,
+                                                        MaskLanes<N>& known) {
+  DensityInRange<N, kind, false>(x, ~MaskLanes<N>{}, result, known);
+}
+
+// The densities of N arguments of any kind, NaN and infinities included.
+// Every operation works on finite, in-range stand-ins, so that no lane
+// raises a floating-point flag; known marks the decided lanes and those
+// whose density is surely 0.
+template <int N, Products kind>
+[[gnu::always_inline]] inline void AnyDensityLanes(RealLanes<N> x, RealLanes<N>& result,
+                                                   MaskLanes<N>& known) {
+  using Real = RealLanes<N>;
+  using Mask = MaskLanes<N>;
+  const Real magnitude = std::bit_cast<Real>(std::bit_cast<BitLanes<N>>(x) & ~kSignBit);
+  const Mask in_range = magnitude <= kLargestNormalX;
+  const Mask zero = (magnitude > kZeroBeyondX) & (magnitude != __builtin_inf());
+  const Real arg = in_range ? x : Real{} + 1;
+  Mask decided;
+  DensityInRange<N, kind, true>(arg, in_range, result, decided);
+  known = decided | zero;
+}
+
+template <int N, Products kind, Arguments domain>
+[[gnu::always_inline]] inline void DensityLanes(RealLanes<N> x, RealLanes<N>& result,
+                                                MaskLanes<N>& known) {
+  if constexpr (domain == Arguments::kModerate) {
+    ModerateDensityLanes<N, kind>(x, result, known);
+  } else {
+    AnyDensityLanes<N, kind>(x, result, known);
+  }
 }
 
 // The densities of x[0 .. count), count of any size; returns whether every
@@ -253,15 +301,15 @@ template <int N, Products kind, Arguments domain = Arguments::kAny>
 template <int N, Products kind>
 [[gnu::always_inline]] inline bool DensitiesInBlocks(const double* x, double* density,
                                                      std::int64_t* decided, int count) {
-  using Real = typename Lanes<N>::Real;
-  using Mask = typename Lanes<N>::Mask;
+  using Real = RealLanes<N>;
+  using Mask = MaskLanes<N>;
   Real result;
   Mask known;
   Mask all = ~Mask{};
   if (count < N) {
     Real block = {};
     for (int lane = 0; lane < count; ++lane) block[lane] = x[lane];
-    DensityLanes<N, kind>(block, result, known);
+    AnyDensityLanes<N, kind>(block, result, known);
     for (int lane = 0; lane < count; ++lane) {
       density[lane] = result[lane];
       decided[lane] = known[lane];
@@ -271,7 +319,7 @@ template <int N, Products kind>
     const auto block_at = [&](int i) {
       Real block;
       std::memcpy(&block, x + i, sizeof block);
-      DensityLanes<N, kind>(block, result, known);
+      AnyDensityLanes<N, kind>(block, result, known);
       std::memcpy(density + i, &result, sizeof result);
       std::memcpy(decided + i, &known, sizeof known);
       all &= known;
@@ -297,11 +345,10 @@ template <int N, Products kind>
 //     one extended sum);
 //   - sums below kSmallestLaneMagnitude, zero included, are always flagged.
 template <int N>
-[[gnu::always_inline]] inline typename Lanes<N>::Mask FlagBlock(typename Lanes<N>::Real before,
-                                                                typename Lanes<N>::Real sum,
-                                                                typename Lanes<N>::Real addend) {
-  using Real = typename Lanes<N>::Real;
-  using Bits = typename Lanes<N>::Bits;
+[[gnu::always_inline]] inline MaskLanes<N> FlagBlock(RealLanes<N> before, RealLanes<N> sum,
+                                                     RealLanes<N> addend) {
+  using Real = RealLanes<N>;
+  using Bits = BitLanes<N>;
   constexpr std::uint64_t kExponentMask = std::uint64_t{0x7FF} << 52;
   const Real zeros = {};
   const Real addend_virtual = sum - before;
@@ -332,10 +379,11 @@ constexpr double kSumErrorWidening = 1 + 0x1p-9;
 // 2^-11.01 of it below a power of two. Anything else is flagged, false alarms
 // included; a false alarm costs one extended sum.
 template <int N, Products kind>
-[[gnu::always_inline]] inline typename Lanes<N>::Mask FlagSmallAddendBlock(
-    typename Lanes<N>::Real before, typename Lanes<N>::Real sum, typename Lanes<N>::Real addend) {
-  const typename Lanes<N>::Real error = addend - (sum - before);  // exact: |addend| <= before
-  const typename Lanes<N>::Real zeros = {};
+[[gnu::always_inline]] inline MaskLanes<N> FlagSmallAddendBlock(RealLanes<N> before,
+                                                                RealLanes<N> sum,
+                                                                RealLanes<N> addend) {
+  const RealLanes<N> error = addend - (sum - before);  // exact: |addend| <= before
+  const RealLanes<N> zeros = {};
   return MulAdd<N, kind>(error, zeros + kSumErrorWidening, sum) != sum;
 }
 
@@ -348,8 +396,8 @@ template <int N, typename FlagBlockOf>
 [[gnu::always_inline]] inline bool FlagSums(const double* chain, const double* addends,
                                             std::int64_t* flags, int count,
                                             FlagBlockOf flag_block) {
-  using Real = typename Lanes<N>::Real;
-  using Mask = typename Lanes<N>::Mask;
+  using Real = RealLanes<N>;
+  using Mask = MaskLanes<N>;
   Mask any = {};
   if (count < N) {
     const Real last = Real{} + chain[count];
@@ -388,10 +436,10 @@ template <int N, typename FlagBlockOf>
 template <int N>
 [[gnu::always_inline]] inline bool FlagUncertainSums(const double* chain, const double* addends,
                                                      std::int64_t* flags, int count) {
-  return FlagSums<N>(
-      chain, addends, flags, count,
-      [](typename Lanes<N>::Real before, typename Lanes<N>::Real sum,
-         typename Lanes<N>::Real addend) { return FlagBlock<N>(before, sum, addend); });
+  return FlagSums<N>(chain, addends, flags, count,
+                     [](RealLanes<N> before, RealLanes<N> sum, RealLanes<N> addend) {
+                       return FlagBlock<N>(before, sum, addend);
+                     });
 }
 
 // The trapezoid rule's ordinates and running sum in one pass, block by block.
@@ -414,8 +462,8 @@ template <int N, Products kind, Arguments domain>
                                                  double (*extended_density)(double), double* x,
                                                  double* density, double* sums,
                                                  std::int64_t* flags) {
-  using Real = typename Lanes<N>::Real;
-  using Mask = typename Lanes<N>::Mask;
+  using Real = RealLanes<N>;
+  using Mask = MaskLanes<N>;
   const int count = interior + 2;
   const int blocks = (count + N - 1) / N;
   x[0] = 0;
@@ -502,8 +550,7 @@ template <int N, Products kind, Arguments domain>
     // such an addend lies below 127 f(0) / 1024 < f(0) / 2, below the sum
     // before it. The moderate densities are normal doubles or 0.
     return FlagSums<N>(sums, density + 1, flags, interior,
-                       [exact_above](typename Lanes<N>::Real before, typename Lanes<N>::Real sum,
-                                     typename Lanes<N>::Real addend) {
+                       [exact_above](RealLanes<N> before, RealLanes<N> sum, RealLanes<N> addend) {
                          return (addend < exact_above) &
                                 FlagSmallAddendBlock<N, kind>(before, sum, addend);
                        });
@@ -517,6 +564,8 @@ template <int N, Products kind, Arguments domain>
 // each rounded by at most 2^-53, and so below 127 |step| <= kLargestNormalX.
 inline bool ModerateTrapezoid(double step, double end) {
   constexpr double kLargestModerateStep = kLargestNormalX / 128;
+  static_assert((kMostInteriorOrdinates + 1) * kLargestModerateStep * (1 + 0x1p-45) <=
+                kLargestNormalX);
   const double magnitude = std::fabs(step);
   return magnitude >= kSmallestModerateX && magnitude <= kLargestModerateStep &&
          std::fabs(end) <= kLargestNormalX;
