@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr Extended kPercent = 100;
 constexpr Extended kHundredths = 100;
 
 }  // namespace
@@ -52,7 +51,7 @@ std::int64_t AnswerHundredths(double top_percent) {
 }
 
 std::int64_t RankAmong(double top_percent, std::int64_t people) {
-  const Extended place = Extended{top_percent} * static_cast<double>(people) / kPercent;
+  const Extended place = Extended{top_percent} * static_cast<double>(people) / Extended{kPercent};
   if (!(place >= 1)) return 1;  // below 1, negative or not a number: the first
   if (place >= static_cast<double>(people)) return people;
   // floor(place), for 1 <= place < 2^53.
@@ -131,7 +130,7 @@ Extended UpperTail(Extended z, Extended phi) {
 double UpperTailPercent(double z) {
   const Extended magnitude = Abs(Extended{z});
   const Extended tail = UpperTail(magnitude, ExtendedNormalDensity(z));
-  return StoreDouble(kPercent * (SignBit(Extended{z}) ? 1 - tail : tail));
+  return StoreDouble(Extended{kPercent} * (SignBit(Extended{z}) ? 1 - tail : tail));
 }
 
 double ExactTopPercent(double score) {

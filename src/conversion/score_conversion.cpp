@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int kIntervals = 100;
-constexpr Extended kPercent = 100;
 
 }  // namespace
 
@@ -35,5 +34,5 @@ double StandardisedScore(double score) {
 
 double TopPercentFor(double score) {
   const double area = AreaFromMean(StandardisedScore(score));
-  return StoreDouble(Extended{kScaleMean} - Extended{area} * kPercent);
+  return StoreDouble(Extended{kHalfPopulationPercent} - Extended{area} * Extended{kPercent});
 }

@@ -17,6 +17,11 @@
 inline constexpr double kScaleMean = 50;
 inline constexpr double kScaleDeviation = 10;
 
+// The answer is a share of the population in per cent: kPercent times it.
+// Half the population lies above the mean.
+inline constexpr double kPercent = 100;
+inline constexpr double kHalfPopulationPercent = 50;
+
 // z = (score - 50) / 10 at extended precision, rounded to double: the
 // standardised score.
 double StandardisedScore(double score);

@@ -1,4 +1,5 @@
-// The fast road's kernels in both lane widths, whichever this processor
+// The fast road's kernels in every lane width this processor has (two lanes
+// everywhere; four and eight on x86 with AVX2 or AVX-512), whichever it
 // would choose: where they decide a density, it is the defined double, and
 // they decide nearly everywhere; every running sum that may differ from the
 // extended sum is flagged, and few others are.
