@@ -46,9 +46,12 @@ case "$action" in
     if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then
       localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
     fi
-    # A server that is already up stays as it is.
-    wineserver -p >/dev/null 2>&1 </dev/null || true
+    # The prefix first: on a new machine it does not exist yet, and no
+    # server can start for it. The server that made it ends with its last
+    # program, so it is stopped, and one that stays up takes its place.
     "$loader" wineboot -i >/dev/null 2>&1 </dev/null
+    wineserver -k >/dev/null 2>&1 </dev/null || true
+    wineserver -p >/dev/null 2>&1 </dev/null
     # A first program brings up the services; later starts are fast.
     "$loader" cmd /c exit >/dev/null 2>&1 </dev/null || true
     ;;
