@@ -117,43 +117,32 @@ def manual_commands():
 
 
 class Examples(unittest.TestCase):
-    def check_command(self, shell, command, shown):
+    def check_command(self, shell, command):
         done = shell.run(command)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr, b"")
         return done.stdout
 
-    def test_readme(self):
-        examples = readme_commands()
-        self.assertGreaterEqual(len(examples), 10)
+    def check_examples(self, examples, least, matches):
+        """Runs each (command, shown) of a document, at least least of them;
+        where an output is shown, matches(shown, output) must hold."""
+        self.assertGreaterEqual(len(examples), least)
         with Shell() as shell:
             for command, shown in examples:
                 with self.subTest(command):
-                    output = self.check_command(shell, command, shown)
-                    if shown is not None:
-                        self.assertTrue(matches_notation(shown, output),
-                                        f"{shown!r} against {output!r}")
+                    output = self.check_command(shell, command)
+                    if shown:
+                        self.assertTrue(matches(shown, output), f"{shown!r} against {output!r}")
+
+    def test_readme(self):
+        self.check_examples(readme_commands(), 10, matches_notation)
 
     def test_help(self):
-        examples = help_commands()
-        self.assertGreaterEqual(len(examples), 10)
-        with Shell() as shell:
-            for command, shown in examples:
-                with self.subTest(command):
-                    output = self.check_command(shell, command, shown)
-                    if shown is not None:
-                        self.assertTrue(matches_notation(shown, output),
-                                        f"{shown!r} against {output!r}")
+        self.check_examples(help_commands(), 10, matches_notation)
 
     def test_manual(self):
-        examples = manual_commands()
-        self.assertGreaterEqual(len(examples), 5)
-        with Shell() as shell:
-            for command, shown in examples:
-                with self.subTest(command):
-                    output = self.check_command(shell, command, shown)
-                    if shown:
-                        self.assertEqual(lines_of(output), shown)
+        self.check_examples(manual_commands(), 5,
+                            lambda shown, output: lines_of(output) == shown)
 
     def check_picture(self, lines):
         """A terminal picture: the dialogue with the scores typed after the
@@ -163,7 +152,7 @@ class Examples(unittest.TestCase):
         self.assertTrue(typed, lines)
         with Shell() as shell:
             script = "printf '" + "".join(t + "\\n" for t in typed) + "' | deviation-rank --utf-8"
-            drawn = lines_of(self.check_command(shell, script, None))
+            drawn = lines_of(self.check_command(shell, script))
         # Into a pipe, the answer follows its prompt; on a terminal the
         # typed score and its line end stand between them.
         typed_left = list(typed)
