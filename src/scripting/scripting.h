@@ -31,7 +31,11 @@ int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> s
              platform::Streams& streams);
 
 // The lowest 偏差値 with two decimals whose answer prints target or less,
-// with that answer: "66.45	4.99".
+// with that answer:
+//
+//   platform::MemoryStreams top_streams;
+//   RunTop(ScriptSettings{}, 5, top_streams) == 0
+//   top_streams.output == "66.45\t5.00\n"
 int RunTop(const ScriptSettings& settings, double target, platform::Streams& streams);
 
 // The answers for 偏差値 20 to 80 in steps of 5.
