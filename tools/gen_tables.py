@@ -197,6 +197,27 @@ def sjis_texts(path: Path):
     return lines
 
 
+def shift_jis_table():
+    """Code page 932's double-byte characters as Unicode, by lead byte (0x81
+    to 0x9F, 0xE0 to 0xFC) and trail byte (0x40 to 0xFC); 0 where the pair
+    is not a character. From Python's cp932 codec, which is Windows' own
+    table."""
+    leads = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
+    lines = []
+    for lead in leads:
+        row = []
+        for trail in range(0x40, 0xFD):
+            try:
+                text = bytes([lead, trail]).decode("cp932")
+                row.append(ord(text) if len(text) == 1 else 0)
+            except UnicodeDecodeError:
+                row.append(0)
+        lines.append(f"    // lead byte 0x{lead:02X}")
+        for start in range(0, len(row), 12):
+            lines.append("    " + " ".join(f"0x{v:04X}," for v in row[start:start + 12]))
+    return lines
+
+
 BLOCKS = {
     "powers": ("src/numeric/decimal_powers.cpp", lambda p: powers_of_ten()),
     "exp2": ("src/numeric/extended_exp.cpp", lambda p: exp2_fractions()),
@@ -204,6 +225,7 @@ BLOCKS = {
     "two_pi": ("src/numeric/density_definition.cpp", lambda p: two_pi_literal()),
     "density_table": ("src/numeric/fast/density_table.h", lambda p: density_table()),
     "texts": ("src/console/texts.cpp", sjis_texts),
+    "shift_jis": ("src/classroom/shift_jis.cpp", lambda p: shift_jis_table()),
 }
 
 

@@ -1,0 +1,267 @@
+#include "classroom/class_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "calculator/calculator.h"
+#include "classroom/shift_jis.h"
+#include "console/texts.h"
+#include "conversion/score_conversion.h"
+
+namespace {
+
+// Full-width forms and their ASCII ones, in either encoding: the digits
+// (U+FF10 .. U+FF19; Shift-JIS 82 4F .. 82 58), the point, the minus (U+FF0D
+// and U+2212), the plus and the ideographic space.
+struct FullWidth {
+  std::string_view utf8;
+  std::string_view shift_jis;
+  char ascii;
+};
+constexpr FullWidth kFullWidth[] = {
+    {"\xEF\xBC\x8E", "\x81\x44", '.'}, {"\xEF\xBC\x8D", "\x81\x7C", '-'},
+    {"\xE2\x88\x92", "", '-'},         {"\xEF\xBC\x8B", "\x81\x7B", '+'},
+    {"\xE3\x80\x80", "\x81\x40", ' '},
+};
+
+// The cell with full-width digits, point, signs and spaces as ASCII, or
+// empty where it has other non-ASCII bytes (then it is no number anyway).
+std::optional<std::string> AsciiOf(std::string_view cell, TableEncoding encoding) {
+  std::string out;
+  out.reserve(cell.size());
+  for (std::size_t i = 0; i < cell.size();) {
+    const unsigned char byte = static_cast<unsigned char>(cell[i]);
+    if (byte < 0x80) {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    const std::string_view rest = cell.substr(i);
+    if (encoding == TableEncoding::kUtf8 && rest.size() >= 3 && byte == 0xEF &&
+        static_cast<unsigned char>(rest[1]) == 0xBC) {
+      const unsigned char last = static_cast<unsigned char>(rest[2]);
+      if (last >= 0x90 && last <= 0x99) {
+        out += static_cast<char>('0' + (last - 0x90));
+        i += 3;
+        continue;
+      }
+    }
+    if (encoding == TableEncoding::kShiftJis && rest.size() >= 2 && byte == 0x82) {
+      const unsigned char last = static_cast<unsigned char>(rest[1]);
+      if (last >= 0x4F && last <= 0x58) {
+        out += static_cast<char>('0' + (last - 0x4F));
+        i += 2;
+        continue;
+      }
+    }
+    bool matched = false;
+    for (const FullWidth& form : kFullWidth) {
+      const std::string_view bytes = encoding == TableEncoding::kUtf8 ? form.utf8 : form.shift_jis;
+      if (!bytes.empty() && rest.starts_with(bytes)) {
+        out += form.ascii;
+        i += bytes.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) return std::nullopt;
+  }
+  return out;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool IsBlank(std::string_view cell, TableEncoding encoding) {
+  const std::optional<std::string> ascii = AsciiOf(cell, encoding);
+  return ascii && Trimmed(*ascii).empty();
+}
+
+// A header that names a number or an ID: 番号 anywhere in it (出席番号, 学籍
+// 番号), or, ASCII letters folded, "id", "no", "no.", "number", "#", or an
+// ending "id" after something other than a letter (学生ID, student_id).
+bool NamesNumber(std::string_view utf8_name) {
+  const std::u8string_view number = GetText(TextId::kClassNumberHeader).readable;
+  if (utf8_name.find(std::string_view(reinterpret_cast<const char*>(number.data()),
+                                      number.size())) != std::string_view::npos) {
+    return true;
+  }
+  std::string folded;
+  for (const char c : Trimmed(utf8_name)) {
+    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (const std::string_view word : {"id", "no", "no.", "number", "num", "#"}) {
+    if (folded == word) return true;
+  }
+  if (folded.size() > 2 && folded.ends_with("id")) {
+    const char before = folded[folded.size() - 3];
+    return !(before >= 'a' && before <= 'z');
+  }
+  return false;
+}
+
+// Whether a column is a subject by its cells: more than half of its
+// non-blank cells are numbers, and they are not the running numbers 1, 2,
+// 3 ... row by row.
+bool MostlyNumbers(const Table& table, std::size_t column) {
+  std::size_t numbers = 0;
+  std::size_t non_blank = 0;
+  bool running = true;
+  double expected = 1;
+  for (const Table::Row& row : table.rows) {
+    const std::string_view cell = table.At(row, column);
+    if (IsBlank(cell, table.encoding)) {
+      running = false;
+      continue;
+    }
+    ++non_blank;
+    const std::optional<double> score = CellScore(cell, table.encoding);
+    if (score) ++numbers;
+    running = running && score && *score == expected;
+    expected += 1;
+  }
+  return numbers > 0 && 2 * numbers > non_blank && !running;
+}
+
+std::vector<std::size_t> ChooseSubjects(const Table& table, const ClassOptions& options) {
+  std::vector<std::size_t> columns;
+  if (!options.subjects.empty()) {
+    for (const std::string& name : options.subjects) {
+      std::size_t found = SIZE_MAX;
+      for (std::size_t column = 0; column < table.header.size(); ++column) {
+        if (HeaderInUtf8(table, column) == name) found = column;
+      }
+      if (found == SIZE_MAX || std::find(columns.begin(), columns.end(), found) != columns.end()) {
+        throw EUnknownSubject(name);
+      }
+      columns.push_back(found);
+    }
+    return columns;
+  }
+  for (std::size_t column = 0; column < table.header.size(); ++column) {
+    if (!NamesNumber(HeaderInUtf8(table, column)) && MostlyNumbers(table, column)) {
+      columns.push_back(column);
+    }
+  }
+  return columns;
+}
+
+// The statistics, 偏差値, answers and ranks of one subject from its scores
+// (present[i] says whether row i has one).
+void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<double>& scores,
+           const std::vector<bool>& present, Divisor divisor) {
+  SubjectSummary& summary = analysis.subjects[subject];
+  const std::size_t subjects = analysis.subjects.size();
+  std::vector<std::uint32_t> order;
+  ExactMoments moments;
+  for (std::uint32_t row = 0; row < scores.size(); ++row) {
+    if (!present[row]) continue;
+    order.push_back(row);
+    moments.Add(scores[row]);
+  }
+  summary.count = static_cast<std::uint32_t>(order.size());
+  if (order.empty()) return;
+  // Highest first: a rank is 1 + the place of the first of its equal scores.
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return scores[a] > scores[b]; });
+  summary.mean = moments.Mean();
+  summary.highest = scores[order.front()];
+  summary.lowest = scores[order.back()];
+  const std::size_t middle = order.size() / 2;
+  summary.median = order.size() % 2 == 1
+                       ? scores[order[middle]]
+                       : MeanOfTwo(scores[order[middle - 1]], scores[order[middle]]);
+  summary.has_deviation = divisor == Divisor::kPopulation || summary.count >= 2;
+  if (summary.has_deviation) summary.deviation = moments.StandardDeviation(divisor);
+  summary.has_hensachi = summary.count >= 2 && summary.deviation > 0;
+  // Equal scores share their 偏差値 and answer: each is computed once.
+  std::size_t first = 0;
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    const double score = scores[order[place]];
+    ScoreResult& result = analysis.results[order[place] * subjects + subject];
+    result.present = true;
+    result.score = score;
+    if (!summary.has_hensachi) continue;
+    if (place > 0 && score == scores[order[place - 1]]) {
+      result = analysis.results[order[first] * subjects + subject];
+      continue;
+    }
+    first = place;
+    const std::optional<double> hensachi = DeviationOfRaw(score, summary.mean, summary.deviation);
+    result.scored = hensachi.has_value();
+    result.deviation = hensachi.value_or(0);
+    result.top_percent = result.scored ? TopPercentFor(result.deviation) : 0;
+    result.rank = static_cast<std::uint32_t>(place + 1);
+  }
+}
+
+}  // namespace
+
+std::optional<double> CellScore(std::string_view cell, TableEncoding encoding) {
+  const std::optional<std::string> ascii = AsciiOf(cell, encoding);
+  if (!ascii) return std::nullopt;
+  const std::string_view token = Trimmed(*ascii);
+  if (token.empty()) return std::nullopt;
+  const ScoreReading reading = ReadScore(token);
+  if (reading.status != ScoreReading::Status::kNumber) return std::nullopt;
+  return reading.value;
+}
+
+std::string HeaderInUtf8(const Table& table, std::size_t column) {
+  const std::string_view name = table.HeaderName(column);
+  return table.encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(name) : std::string(name);
+}
+
+ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
+  ClassAnalysis analysis;
+  const std::vector<std::size_t> columns = ChooseSubjects(table, options);
+  for (const std::size_t column : columns) analysis.subjects.push_back({column});
+  if (options.total && !columns.empty()) analysis.subjects.push_back({kTotalColumn});
+  const std::size_t subjects = analysis.subjects.size();
+  const std::size_t rows = table.rows.size();
+  analysis.results.resize(rows * subjects);
+
+  std::vector<double> scores(rows);
+  std::vector<bool> present(rows);
+  std::vector<ExactMoments> totals(options.total ? rows : 0);
+  std::vector<bool> total_present(options.total ? rows : 0, true);
+  for (std::size_t subject = 0; subject < columns.size(); ++subject) {
+    const std::size_t column = columns[subject];
+    for (std::size_t r = 0; r < rows; ++r) {
+      const Table::Row& row = table.rows[r];
+      const std::string_view cell = table.At(row, column);
+      const std::optional<double> score = CellScore(cell, table.encoding);
+      present[r] = score.has_value();
+      scores[r] = score.value_or(0);
+      if (!score) {
+        ++analysis.subjects[subject].missing;
+        // The cell's column, counted in cells from 1.
+        analysis.notes.push_back({ClassNote::Kind::kMissingScore, subject, row.line,
+                                  static_cast<std::int64_t>(column) + 1, cell});
+      }
+      if (options.total) {
+        if (score) totals[r].Add(*score);
+        total_present[r] = total_present[r] && score.has_value();
+      }
+    }
+    Score(analysis, subject, scores, present, options.divisor);
+  }
+  if (options.total && !columns.empty()) {
+    for (std::size_t r = 0; r < rows; ++r) {
+      present[r] = total_present[r];
+      scores[r] = present[r] ? totals[r].Sum() : 0;  // exact, correctly rounded
+      if (!present[r]) ++analysis.subjects.back().missing;
+    }
+    Score(analysis, subjects - 1, scores, present, options.divisor);
+  }
+  for (std::size_t subject = 0; subject < subjects; ++subject) {
+    if (!analysis.subjects[subject].has_hensachi) {
+      analysis.notes.push_back({ClassNote::Kind::kNoHensachi, subject, 0, 0, {}});
+    }
+  }
+  return analysis;
+}

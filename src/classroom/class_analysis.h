@@ -1,0 +1,113 @@
+// A class's scores: which columns are subjects, each subject's statistics,
+// and every student's 偏差値, classic answer and rank in it.
+//
+//   const Table table = ReadTable("name,math\nA,50\nB,70\nC,90\n");
+//   const ClassAnalysis analysis = AnalyseClass(table, ClassOptions{});
+//   analysis.subjects[0].column == 1
+//   analysis.subjects[0].mean == 70
+//   analysis.subjects[0].deviation == 16.32993161855452     (the population's: over N)
+//   analysis.Result(0, 2).deviation == 62.24744871391589     (C: 50 + 10 (90 - 70) / sd)
+//   analysis.Result(0, 2).rank == 1
+//
+// A subject is, by default, a column whose non-blank cells are mostly
+// numbers, unless its header names a number or an ID (番号, 出席番号, No.,
+// ID and the like) or its cells are the running numbers 1, 2, 3 ...; or the
+// columns that ClassOptions::subjects names. A cell is a number as the
+// dialogue reads a score, after blanks around it are taken off and
+// full-width digits, point and signs (７２．５, －３) are read as their ASCII
+// ones. A blank cell, or one that is not a number, is a missing score: left
+// out of the statistics, with a note.
+//
+// Per subject, the mean and the standard deviation are exact, correctly
+// rounded (exact_statistics.h); a subject of fewer than 2 scores, or of
+// equal ones, has no 偏差値. A student's 偏差値 is the calculator's
+// DeviationOfRaw, its answer TopPercentFor of it, and the rank 1 + the
+// number of higher scores, so that ties share a rank (RANK.EQ).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classroom/exact_statistics.h"
+#include "classroom/table_reader.h"
+
+struct ClassOptions {
+  Divisor divisor = Divisor::kPopulation;
+  // The subjects by header name, in UTF-8 (a Shift-JIS header is compared as
+  // its UTF-8); none: found from the cells.
+  std::vector<std::string> subjects;
+  // The sum of the subjects as one more subject; a student missing any has
+  // none.
+  bool total = false;
+};
+
+// Where ClassOptions::subjects names no column, or a column twice.
+class EUnknownSubject : public Exception {
+ public:
+  explicit EUnknownSubject(std::string name) : Exception("", 0), name_(std::move(name)) {}
+  const char* ClassName() const override { return "EUnknownSubject"; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+inline constexpr std::size_t kTotalColumn = SIZE_MAX;  // the column of --total's subject
+
+struct SubjectSummary {
+  std::size_t column;  // in the table, or kTotalColumn
+  std::uint32_t count = 0;
+  std::uint32_t missing = 0;
+  double mean = 0;       // with count >= 1
+  double deviation = 0;  // the standard deviation, with count >= 2 (>= 1 for the population)
+  double lowest = 0;
+  double highest = 0;
+  double median = 0;
+  bool has_deviation = false;  // the standard deviation is defined (N >= 2 for the sample's)
+  bool has_hensachi = false;  // count >= 2 and a deviation above 0
+};
+
+// A student's result in a subject.
+struct ScoreResult {
+  bool present = false;    // the score was there
+  double score = 0;
+  bool scored = false;     // the subject has 偏差値 and the score is there
+  double deviation = 0;    // the 偏差値
+  double top_percent = 0;  // its classic answer
+  std::uint32_t rank = 0;  // 1 + the number of higher scores
+};
+
+// What a user should hear of: a missing score (its cell), or a subject
+// without 偏差値.
+struct ClassNote {
+  enum class Kind { kMissingScore, kNoHensachi };
+  Kind kind;
+  std::size_t subject;  // in ClassAnalysis::subjects
+  std::int64_t line;    // kMissingScore: the cell's line and column
+  std::int64_t column;
+  std::string_view text;  // kMissingScore: the cell as it is
+};
+
+struct ClassAnalysis {
+  std::vector<SubjectSummary> subjects;
+  std::vector<ScoreResult> results;  // row by row, a subject after another
+  std::vector<ClassNote> notes;
+
+  const ScoreResult& Result(std::size_t subject, std::size_t row) const {
+    return results[row * subjects.size() + subject];
+  }
+};
+
+ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options);
+
+// A cell's score: blanks around it and full-width characters taken as
+// their ASCII ones, then read as the dialogue reads a score; empty where it
+// is not a finite number.
+//   CellScore("７２．５", TableEncoding::kUtf8) == 72.5
+std::optional<double> CellScore(std::string_view cell, TableEncoding encoding);
+
+// A header name in UTF-8, as --subjects and messages take it.
+std::string HeaderInUtf8(const Table& table, std::size_t column);

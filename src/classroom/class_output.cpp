@@ -1,0 +1,202 @@
+#include "classroom/class_output.h"
+
+#include <charconv>
+
+#include "calculator/calculator.h"
+#include "console/texts.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The names of the new columns, in the header's language: Japanese where the
+// header has any byte beyond ASCII.
+struct ColumnNames {
+  bool japanese;
+  TableEncoding encoding;
+
+  std::string Of(TextId japanese_text, std::string_view english) const {
+    if (!japanese) return std::string(english);
+    const Text& text = GetText(japanese_text);
+    if (encoding == TableEncoding::kShiftJis) return std::string(text.shift_jis);
+    return {reinterpret_cast<const char*>(text.readable.data()), text.readable.size()};
+  }
+};
+
+ColumnNames NamesFor(const Table& table) {
+  bool japanese = false;
+  for (std::size_t column = 0; column < table.header.size(); ++column) {
+    for (const char c : table.HeaderName(column)) japanese = japanese || (c & 0x80) != 0;
+  }
+  return {japanese, table.encoding};
+}
+
+// Appends a cell, quoted where it holds the separator, a quote or a line
+// break.
+void AppendCell(std::string& out, std::string_view cell, char separator) {
+  if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (const char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+std::string SubjectName(const Table& table, const SubjectSummary& subject,
+                        const ColumnNames& names) {
+  if (subject.column == kTotalColumn) return names.Of(TextId::kClassTotal, "total");
+  return std::string(table.HeaderName(subject.column));
+}
+
+// The result columns' names of a subject.
+std::vector<std::string> ResultNames(const std::string& subject, const ColumnNames& names,
+                                     const ClassOutputOptions& options) {
+  const std::string gap = " ";
+  std::vector<std::string> out = {
+      subject + gap + names.Of(TextId::kClassDeviation, "hensachi"),
+      subject + gap + names.Of(TextId::kClassTopPercent, "top_percent"),
+      subject + gap + names.Of(TextId::kClassRank, "rank"),
+  };
+  if (options.people) {
+    const std::string people = std::to_string(*options.people);
+    out.push_back(subject + gap +
+                  (names.japanese ? people + names.Of(TextId::kClassRankAmong, "")
+                                  : "rank_among_" + people));
+  }
+  if (options.exact) out.push_back(subject + gap + names.Of(TextId::kClassExactTail, "exact_normal_tail"));
+  return out;
+}
+
+void AppendResults(std::string& out, const ScoreResult& result, const ClassOutputOptions& options,
+                   char separator) {
+  NumberTextBuffer buffer;
+  const auto cell = [&](std::string_view text) {
+    out += separator;
+    out += text;
+  };
+  if (!result.scored) {
+    const int columns = 3 + (options.people ? 1 : 0) + (options.exact ? 1 : 0);
+    out.append(static_cast<std::size_t>(columns), separator);
+    return;
+  }
+  cell(AnswerText(result.deviation, buffer));
+  cell(AnswerText(result.top_percent, buffer));
+  cell(std::to_string(result.rank));
+  if (options.people) cell(std::to_string(RankAmong(result.top_percent, *options.people)));
+  if (options.exact) cell(AnswerText(ExactTopPercent(result.deviation), buffer));
+}
+
+}  // namespace
+
+std::string ShortestText(double value) {
+  char text[32];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, end.ptr);
+}
+
+std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
+                           const ClassOutputOptions& options) {
+  const ColumnNames names = NamesFor(table);
+  const char separator = table.separator;
+  const std::string_view line_end = table.line_end;
+  const std::size_t columns = table.header.size();
+  // Which subject, if any, each column is.
+  std::vector<std::size_t> subject_of(columns, SIZE_MAX);
+  std::size_t total = SIZE_MAX;
+  for (std::size_t s = 0; s < analysis.subjects.size(); ++s) {
+    const std::size_t column = analysis.subjects[s].column;
+    if (column == kTotalColumn) {
+      total = s;
+    } else {
+      subject_of[column] = s;
+    }
+  }
+
+  std::string out;
+  out.reserve(table.text.size() * 2 + 64);
+  if (table.encoding == TableEncoding::kUtf8 && (table.byte_order_mark || options.byte_order_mark)) {
+    out += kByteOrderMark;
+  }
+  const auto header_cells = [&](std::size_t s) {
+    for (const std::string& name :
+         ResultNames(SubjectName(table, analysis.subjects[s], names), names, options)) {
+      out += separator;
+      AppendCell(out, name, separator);
+    }
+  };
+  for (std::size_t column = 0; column < columns; ++column) {
+    if (column > 0) out += separator;
+    AppendCell(out, table.HeaderName(column), separator);
+    if (subject_of[column] != SIZE_MAX) header_cells(subject_of[column]);
+  }
+  if (total != SIZE_MAX) {
+    out += separator;
+    AppendCell(out, SubjectName(table, analysis.subjects[total], names), separator);
+    header_cells(total);
+  }
+  out += line_end;
+
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const Table::Row& row = table.rows[r];
+    for (std::size_t column = 0; column < columns; ++column) {
+      if (column > 0) out += separator;
+      AppendCell(out, table.At(row, column), separator);
+      if (subject_of[column] != SIZE_MAX) {
+        AppendResults(out, analysis.Result(subject_of[column], r), options, separator);
+      }
+    }
+    if (total != SIZE_MAX) {
+      const ScoreResult& result = analysis.Result(total, r);
+      out += separator;
+      if (result.present) out += ShortestText(result.score);
+      AppendResults(out, result, options, separator);
+    }
+    out += line_end;
+  }
+  return out;
+}
+
+std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis) {
+  const ColumnNames names = NamesFor(table);
+  const char separator = table.separator;
+  std::string out;
+  if (table.encoding == TableEncoding::kUtf8 && table.byte_order_mark) out += kByteOrderMark;
+  const std::string heads[] = {
+      names.Of(TextId::kClassSubject, "subject"),
+      names.Of(TextId::kClassCount, "count"),
+      names.Of(TextId::kClassMean, "mean"),
+      names.Of(TextId::kClassDeviationOfScores, "sd"),
+      names.Of(TextId::kClassLowest, "min"),
+      names.Of(TextId::kClassHighest, "max"),
+      names.Of(TextId::kClassMedian, "median"),
+      names.Of(TextId::kClassMissing, "missing"),
+  };
+  for (std::size_t i = 0; i < std::size(heads); ++i) {
+    if (i > 0) out += separator;
+    out += heads[i];
+  }
+  out += table.line_end;
+  for (const SubjectSummary& subject : analysis.subjects) {
+    AppendCell(out, SubjectName(table, subject, names), separator);
+    out += separator;
+    out += std::to_string(subject.count);
+    const auto number = [&](bool shown, double value) {
+      out += separator;
+      if (shown) out += ShortestText(value);
+    };
+    const bool any = subject.count > 0;
+    number(any, subject.mean);
+    number(any && subject.has_deviation, subject.deviation);
+    number(any, subject.lowest);
+    number(any, subject.highest);
+    number(any, subject.median);
+    out += separator;
+    out += std::to_string(subject.missing);
+    out += table.line_end;
+  }
+  return out;
+}

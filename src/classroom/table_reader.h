@@ -1,0 +1,109 @@
+// The reader of a class's table: CSV as spreadsheets write it, or the
+// tab-separated text of a spreadsheet's copy, in UTF-8 (with or without a
+// byte-order mark) or Shift-JIS (code page 932, what a Japanese spreadsheet
+// saves as "CSV").
+//
+//   ReadTable("name,math\r\nA,70\r\n\"B, C\",\"8\"\"\"\r\n") gives
+//     header {"name", "math"}, rows {"A", "70"} and {"B, C", "8\""},
+//     separator ',', line end CR LF, UTF-8 without a byte-order mark.
+//
+// Cells: a quoted cell may hold separators, line breaks and doubled quotes;
+// a quote inside an unquoted cell is taken as it is. Lines end in CR LF, LF
+// or CR. Rows whose cells are all empty are skipped. The separator is the
+// first line's tab if it has one outside quotes, otherwise a comma, unless
+// it is given; the encoding is UTF-8 where every byte reads as UTF-8, else
+// Shift-JIS, unless it is given. Cells keep their bytes: nothing is
+// converted, so a cell goes back out as it came in (the structural bytes of
+// either encoding, below 0x40, never occur inside a Shift-JIS character).
+//
+// Bounded: the input at most kMostTableBytes, a cell kMostCellBytes, a row
+// kMostColumns cells; the work is linear in the input. What it refuses
+// raises ETableError with the line and column (in characters, from 1).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failure/errors.h"
+
+inline constexpr std::size_t kMostTableBytes = std::size_t{1} << 30;  // 1 GiB of input
+inline constexpr std::size_t kMostCellBytes = std::size_t{1} << 16;   // 64 KiB a cell
+inline constexpr std::size_t kMostColumns = 4096;                     // cells a row
+
+enum class TableEncoding { kUtf8, kShiftJis };
+
+// Where a table's input was refused, and why.
+class ETableError : public Exception {
+ public:
+  enum class Reason {
+    kEmpty,             // no line at all
+    kHeaderOnly,        // a header and no row
+    kUnterminatedQuote, // a quoted cell runs to the end of the input
+    kTooManyCells,      // a row has more cells than the header
+    kBadBytes,          // neither UTF-8 nor Shift-JIS (or not the encoding given)
+    kNulByte,           // a byte 0
+    kCellTooLong,       // over kMostCellBytes
+    kTooManyColumns,    // over kMostColumns
+    kTooLarge,          // over kMostTableBytes
+    kDuplicateHeader,   // a header name used twice
+  };
+  ETableError(Reason reason, std::int64_t line, std::int64_t column)
+      : Exception("", 0), reason_(reason), line_(line), column_(column) {}
+  const char* ClassName() const override { return "ETableError"; }
+  Reason reason() const { return reason_; }
+  std::int64_t line() const { return line_; }
+  std::int64_t column() const { return column_; }
+  // "line 3, column 7: a quoted cell is not closed"
+  std::string Describe() const;
+
+ private:
+  Reason reason_;
+  std::int64_t line_;
+  std::int64_t column_;
+};
+
+struct TableOptions {
+  std::optional<char> separator;         // ',' or '\t'; found from the first line if not given
+  std::optional<TableEncoding> encoding;  // found from the bytes if not given
+};
+
+struct Table {
+  TableEncoding encoding = TableEncoding::kUtf8;
+  bool byte_order_mark = false;  // the input began with the UTF-8 byte-order mark
+  char separator = ',';
+  std::string_view line_end = "\n";  // the first line's: "\r\n", "\n" or "\r"
+
+  // The cells' bytes, quotes taken off, one after another; a cell is a range
+  // of them.
+  struct Cell {
+    std::uint32_t start;
+    std::uint32_t size;
+  };
+  std::string text;
+  std::vector<Cell> header;
+  struct Row {
+    std::int64_t line;          // the line the row starts on, from 1
+    std::uint32_t first_cell;   // in cells
+    std::uint32_t cell_count;   // at most header.size(); fewer are missing at the end
+  };
+  std::vector<Row> rows;
+  std::vector<Cell> cells;
+
+  std::string_view Text(Cell cell) const { return std::string_view(text).substr(cell.start, cell.size); }
+  std::string_view HeaderName(std::size_t column) const { return Text(header[column]); }
+  // The cell of a row and column; empty past the row's last cell.
+  std::string_view At(const Row& row, std::size_t column) const {
+    return column < row.cell_count ? Text(cells[row.first_cell + column]) : std::string_view{};
+  }
+};
+
+Table ReadTable(std::string_view bytes, const TableOptions& options = {});
+
+// Where the first byte lies that the encoding does not read, as an offset, or
+// bytes.size() where every byte reads.
+std::size_t FirstInvalidUtf8(std::string_view bytes);
+std::size_t FirstInvalidShiftJis(std::string_view bytes);
