@@ -34,6 +34,21 @@ std::optional<double> DeviationOfRaw(double raw, double mean, double sd) {
   return score;
 }
 
+std::optional<double> RawScoreFor(double hensachi, double mean, double sd) {
+  const double score = StoreDouble(Extended{mean} + (Extended{hensachi} - kScaleMean) *
+                                                        Extended{sd} / Extended{kScaleDeviation});
+  if (!std::isfinite(score)) return std::nullopt;
+  return score;
+}
+
+std::optional<double> DeviationFromScore(double raw, double mean, double hensachi) {
+  if (hensachi == kScaleMean) return std::nullopt;
+  const double sd = StoreDouble(Extended{kScaleDeviation} * (Extended{raw} - mean) /
+                                (Extended{hensachi} - kScaleMean));
+  if (!std::isfinite(sd) || !(sd > 0)) return std::nullopt;
+  return sd;
+}
+
 std::string_view AnswerText(double top_percent, NumberTextBuffer& buffer) {
   std::string_view text = NumberText(top_percent, buffer);
   text.remove_prefix(text.find_first_not_of(' '));

@@ -41,6 +41,19 @@ ScoreReading ReadScore(std::string_view token);
 // double. sd must be above 0. Empty where the result leaves the double range.
 std::optional<double> DeviationOfRaw(double raw, double mean, double sd);
 
+// Working backwards, at extended precision, stored as double:
+//   the raw score with this 偏差値 on a test with this mean and standard
+//   deviation, mean + (hensachi - 50) * sd / 10;
+//   the standard deviation of a test on which raw has this 偏差値, 10 * (raw
+//   - mean) / (hensachi - 50), as a mock exam's report leaves it out.
+// Empty where the result leaves the double range, and for the second where
+// hensachi is 50 (any sd fits) or the result is not above 0.
+//
+//   RawScoreFor(60, 55, 8) == 63
+//   DeviationFromScore(72, 60, 65) == 8
+std::optional<double> RawScoreFor(double hensachi, double mean, double sd);
+std::optional<double> DeviationFromScore(double raw, double mean, double hensachi);
+
 // The classic answer as the dialogue writes it, without the field's padding:
 // "2.28", "100.00", "-0.00", "-2.0E+0306".
 std::string_view AnswerText(double top_percent, NumberTextBuffer& buffer);

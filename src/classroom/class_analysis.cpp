@@ -20,9 +20,8 @@ struct FullWidth {
   char ascii;
 };
 constexpr FullWidth kFullWidth[] = {
-    {"\xEF\xBC\x8E", "\x81\x44", '.'}, {"\xEF\xBC\x8D", "\x81\x7C", '-'},
-    {"\xE2\x88\x92", "", '-'},         {"\xEF\xBC\x8B", "\x81\x7B", '+'},
-    {"\xE3\x80\x80", "\x81\x40", ' '},
+    {"\xEF\xBC\x8E", "\x81\x44", '.'}, {"\xEF\xBC\x8D", "\x81\x7C", '-'}, {"\xE2\x88\x92", "", '-'},
+    {"\xEF\xBC\x8B", "\x81\x7B", '+'}, {"\xE3\x80\x80", "\x81\x40", ' '},
 };
 
 // The cell with full-width digits, point, signs and spaces as ASCII, or
@@ -258,6 +257,11 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
     }
     Score(analysis, subjects - 1, scores, present, options.divisor);
   }
+  // Missing scores in the order of the table: line by line, then column.
+  std::stable_sort(analysis.notes.begin(), analysis.notes.end(),
+                   [](const ClassNote& a, const ClassNote& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
   for (std::size_t subject = 0; subject < subjects; ++subject) {
     if (!analysis.subjects[subject].has_hensachi) {
       analysis.notes.push_back({ClassNote::Kind::kNoHensachi, subject, 0, 0, {}});

@@ -67,12 +67,12 @@ struct SubjectSummary {
   double highest = 0;
   double median = 0;
   bool has_deviation = false;  // the standard deviation is defined (N >= 2 for the sample's)
-  bool has_hensachi = false;  // count >= 2 and a deviation above 0
+  bool has_hensachi = false;   // count >= 2 and a deviation above 0
 };
 
 // A student's result in a subject.
 struct ScoreResult {
-  bool present = false;    // the score was there
+  bool present = false;  // the score was there
   double score = 0;
   bool scored = false;     // the subject has 偏差値 and the score is there
   double deviation = 0;    // the 偏差値

@@ -63,11 +63,12 @@ std::vector<std::string> ResultNames(const std::string& subject, const ColumnNam
   };
   if (options.people) {
     const std::string people = std::to_string(*options.people);
-    out.push_back(subject + gap +
-                  (names.japanese ? people + names.Of(TextId::kClassRankAmong, "")
-                                  : "rank_among_" + people));
+    out.push_back(
+        subject + gap +
+        (names.japanese ? people + names.Of(TextId::kClassRankAmong, "") : "rank_among_" + people));
   }
-  if (options.exact) out.push_back(subject + gap + names.Of(TextId::kClassExactTail, "exact_normal_tail"));
+  if (options.exact)
+    out.push_back(subject + gap + names.Of(TextId::kClassExactTail, "exact_normal_tail"));
   return out;
 }
 
@@ -118,7 +119,8 @@ std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
 
   std::string out;
   out.reserve(table.text.size() * 2 + 64);
-  if (table.encoding == TableEncoding::kUtf8 && (table.byte_order_mark || options.byte_order_mark)) {
+  if (table.encoding == TableEncoding::kUtf8 &&
+      (table.byte_order_mark || options.byte_order_mark)) {
     out += kByteOrderMark;
   }
   const auto header_cells = [&](std::size_t s) {
@@ -166,14 +168,10 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis) 
   std::string out;
   if (table.encoding == TableEncoding::kUtf8 && table.byte_order_mark) out += kByteOrderMark;
   const std::string heads[] = {
-      names.Of(TextId::kClassSubject, "subject"),
-      names.Of(TextId::kClassCount, "count"),
-      names.Of(TextId::kClassMean, "mean"),
-      names.Of(TextId::kClassDeviationOfScores, "sd"),
-      names.Of(TextId::kClassLowest, "min"),
-      names.Of(TextId::kClassHighest, "max"),
-      names.Of(TextId::kClassMedian, "median"),
-      names.Of(TextId::kClassMissing, "missing"),
+      names.Of(TextId::kClassSubject, "subject"), names.Of(TextId::kClassCount, "count"),
+      names.Of(TextId::kClassMean, "mean"),       names.Of(TextId::kClassDeviationOfScores, "sd"),
+      names.Of(TextId::kClassLowest, "min"),      names.Of(TextId::kClassHighest, "max"),
+      names.Of(TextId::kClassMedian, "median"),   names.Of(TextId::kClassMissing, "missing"),
   };
   for (std::size_t i = 0; i < std::size(heads); ++i) {
     if (i > 0) out += separator;

@@ -29,9 +29,9 @@
 #include "classroom/table_reader.h"
 
 struct ClassOutputOptions {
-  bool byte_order_mark = false;         // a byte-order mark before UTF-8 output
+  bool byte_order_mark = false;        // a byte-order mark before UTF-8 output
   std::optional<std::int64_t> people;  // a rank among this many people, from the answer
-  bool exact = false;                   // the exact normal tail beside the answer
+  bool exact = false;                  // the exact normal tail beside the answer
 };
 
 // The table with the results.

@@ -233,8 +233,7 @@ double ExactMoments::Ratio(std::uint32_t divisor) const {
   Trim(positive);
   Trim(negative);
   const bool below_zero = Compare(positive, negative) < 0;
-  const Limbs difference =
-      below_zero ? Subtract(negative, positive) : Subtract(positive, negative);
+  const Limbs difference = below_zero ? Subtract(negative, positive) : Subtract(positive, negative);
   const double magnitude = RoundRatio(difference, kLeastExponent, divisor, 1);
   return below_zero ? -magnitude : magnitude;
 }

@@ -11,7 +11,7 @@
 //   moments.Mean() == 70
 //   moments.StandardDeviation(Divisor::kPopulation) == 16.32993161855452    (sqrt(800 / 3))
 //   moments.StandardDeviation(Divisor::kSample) == 20                       (sqrt(800 / 2))
-//   MeanOfTwo(1e308, 1e308) == 1e308                                        ((a + b) / 2 would overflow)
+//   MeanOfTwo(1e308, 1e308) == 1e308                      ((a + b) / 2 overflows)
 //
 // A double x = m 2^e (m an integer below 2^53, e >= -1074) adds m 2^(e+1074)
 // to the sum and m^2 2^(2e+2148) to the sum of squares: integers of at most

@@ -40,7 +40,8 @@ Position PositionOf(std::string_view bytes, std::size_t offset, TableEncoding en
 }
 
 // The offset where cell index of the row that begins at start begins.
-std::size_t CellOffset(std::string_view bytes, std::size_t start, std::size_t index, char separator) {
+std::size_t CellOffset(std::string_view bytes, std::size_t start, std::size_t index,
+                       char separator) {
   std::size_t offset = start;
   bool quoted = false;
   for (std::size_t cells = 0; offset < bytes.size() && cells < index; ++offset) {
@@ -189,9 +190,8 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
     throw ETableError(reason, at.line, at.column);
   };
   const auto end_row = [&]() {
-    const bool blank = std::all_of(row.begin(), row.end(), [](const Table::Cell& c) {
-      return c.size == 0;
-    });
+    const bool blank =
+        std::all_of(row.begin(), row.end(), [](const Table::Cell& c) { return c.size == 0; });
     if (table.header.empty()) {
       if (!blank) {
         table.header = row;
@@ -227,13 +227,17 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
           ++i;
           break;
         }
-        if (c == '\r' || c == '\n') {
-          if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') table.text += bytes[i++];
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') {
+          table.text += "\r\n";
+          i += 2;
           ++line;
+          continue;
         }
+        if (c == '\r' || c == '\n') ++line;
         table.text += c;
         ++i;
-        if (table.text.size() - start > kMostCellBytes) fail(ETableError::Reason::kCellTooLong, cell_offset);
+        if (table.text.size() - start > kMostCellBytes)
+          fail(ETableError::Reason::kCellTooLong, cell_offset);
       }
     }
     // The unquoted cell, or what follows a quoted one, up to the separator or
@@ -241,15 +245,18 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
     const std::size_t stop = bytes.find_first_of(delimiters, i);
     const std::size_t end = stop == std::string_view::npos ? size : stop;
     table.text.append(bytes.substr(i, end - i));
-    if (table.text.size() - start > kMostCellBytes) fail(ETableError::Reason::kCellTooLong, cell_offset);
+    if (table.text.size() - start > kMostCellBytes)
+      fail(ETableError::Reason::kCellTooLong, cell_offset);
     i = end;
     row.push_back({start, static_cast<std::uint32_t>(table.text.size() - start)});
     if (row.size() > kMostColumns) fail(ETableError::Reason::kTooManyColumns, cell_offset);
 
     if (i < size && bytes[i] == separator) {
       ++i;
-      if (i == size) row.push_back({static_cast<std::uint32_t>(table.text.size()), 0});
-      else continue;
+      if (i == size)
+        row.push_back({static_cast<std::uint32_t>(table.text.size()), 0});
+      else
+        continue;
     }
     // The end of a line, or of the input.
     if (i < size) {

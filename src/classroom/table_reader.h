@@ -40,16 +40,16 @@ enum class TableEncoding { kUtf8, kShiftJis };
 class ETableError : public Exception {
  public:
   enum class Reason {
-    kEmpty,             // no line at all
-    kHeaderOnly,        // a header and no row
-    kUnterminatedQuote, // a quoted cell runs to the end of the input
-    kTooManyCells,      // a row has more cells than the header
-    kBadBytes,          // neither UTF-8 nor Shift-JIS (or not the encoding given)
-    kNulByte,           // a byte 0
-    kCellTooLong,       // over kMostCellBytes
-    kTooManyColumns,    // over kMostColumns
-    kTooLarge,          // over kMostTableBytes
-    kDuplicateHeader,   // a header name used twice
+    kEmpty,              // no line at all
+    kHeaderOnly,         // a header and no row
+    kUnterminatedQuote,  // a quoted cell runs to the end of the input
+    kTooManyCells,       // a row has more cells than the header
+    kBadBytes,           // neither UTF-8 nor Shift-JIS (or not the encoding given)
+    kNulByte,            // a byte 0
+    kCellTooLong,        // over kMostCellBytes
+    kTooManyColumns,     // over kMostColumns
+    kTooLarge,           // over kMostTableBytes
+    kDuplicateHeader,    // a header name used twice
   };
   ETableError(Reason reason, std::int64_t line, std::int64_t column)
       : Exception("", 0), reason_(reason), line_(line), column_(column) {}
@@ -67,7 +67,7 @@ class ETableError : public Exception {
 };
 
 struct TableOptions {
-  std::optional<char> separator;         // ',' or '\t'; found from the first line if not given
+  std::optional<char> separator;          // ',' or '\t'; found from the first line if not given
   std::optional<TableEncoding> encoding;  // found from the bytes if not given
 };
 
@@ -86,14 +86,16 @@ struct Table {
   std::string text;
   std::vector<Cell> header;
   struct Row {
-    std::int64_t line;          // the line the row starts on, from 1
-    std::uint32_t first_cell;   // in cells
-    std::uint32_t cell_count;   // at most header.size(); fewer are missing at the end
+    std::int64_t line;         // the line the row starts on, from 1
+    std::uint32_t first_cell;  // in cells
+    std::uint32_t cell_count;  // at most header.size(); fewer are missing at the end
   };
   std::vector<Row> rows;
   std::vector<Cell> cells;
 
-  std::string_view Text(Cell cell) const { return std::string_view(text).substr(cell.start, cell.size); }
+  std::string_view Text(Cell cell) const {
+    return std::string_view(text).substr(cell.start, cell.size);
+  }
   std::string_view HeaderName(std::size_t column) const { return Text(header[column]); }
   // The cell of a row and column; empty past the row's last cell.
   std::string_view At(const Row& row, std::size_t column) const {

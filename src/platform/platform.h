@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -65,6 +66,25 @@ class Streams {
 
 // The process's own standard streams (not in the web page's build).
 Streams& SystemStreams();
+
+// Files named by UTF-8 paths (on Windows through the wide-character calls,
+// so that a name in any script works); each returns kNoError or the
+// platform's code. The web page has no files: every call fails there.
+//
+// Reads a whole file of at most limit bytes (a larger one fails with
+// kFileTooLarge).
+int ReadWholeFile(std::string_view path, std::size_t limit, std::string& bytes);
+inline constexpr int kFileTooLarge = -2;
+// Writes bytes as the whole of a file: to a new file beside it, then renamed
+// over it, so that the file is complete or untouched, never half-written.
+int WriteWholeFile(std::string_view path, std::string_view bytes);
+// True where both paths name one existing file.
+bool SameFile(std::string_view a, std::string_view b);
+// A UTF-8 text as the system's console shows it: unchanged on POSIX, in the
+// ANSI code page on Windows.
+std::string SystemText(std::string_view utf8);
+// Windows only: the wide arguments of wmain in UTF-8.
+std::vector<std::string> Utf8Arguments(int count, wchar_t** arguments);
 
 // The executable's file name without its directory, in the system's bytes.
 std::string ModuleName();

@@ -116,22 +116,36 @@ struct Given {
   bool table = false;
   bool exact = false;
   bool header = false;
+  bool class_mode = false;
+  bool summary = false;
+  bool total = false;
+  bool sample = false;
+  bool bom = false;
   std::optional<double> top;
   std::optional<double> mean;
   std::optional<double> sd;
   std::optional<double> people;
+  std::optional<double> score_for;
+  std::optional<double> sd_for;
+  std::optional<double> hensachi;
+  std::optional<std::string_view> output;
+  std::optional<std::string_view> separator;
+  std::optional<std::string_view> input_encoding;
+  std::optional<std::string_view> subjects;
   std::vector<std::string_view> scores;  // the arguments that are not options
 };
 
 // A value's check: empty where it is good, else what is wrong with it.
 using ValueCheck = std::string (*)(double value);
 
-// One option: a flag, or an option that takes a number (checked by check).
+// One option: a flag, an option that takes a number (checked by check), or
+// one that takes a text.
 struct OptionRule {
   std::string_view name;
   bool Given::*flag = nullptr;
   std::optional<double> Given::*number = nullptr;
   ValueCheck check = nullptr;
+  std::optional<std::string_view> Given::*text = nullptr;
 };
 
 std::string CheckPercentage(double value) {
@@ -163,6 +177,18 @@ const OptionRule kRules[] = {
     {"--mean", nullptr, &Given::mean},
     {"--sd", nullptr, &Given::sd, CheckAboveZero},
     {"--people", nullptr, &Given::people, CheckPeople},
+    {"--class", &Given::class_mode},
+    {"--summary", &Given::summary},
+    {"--total", &Given::total},
+    {"--sample", &Given::sample},
+    {"--bom", &Given::bom},
+    {"--output", nullptr, nullptr, nullptr, &Given::output},
+    {"--separator", nullptr, nullptr, nullptr, &Given::separator},
+    {"--input-encoding", nullptr, nullptr, nullptr, &Given::input_encoding},
+    {"--subjects", nullptr, nullptr, nullptr, &Given::subjects},
+    {"--score-for", nullptr, &Given::score_for},
+    {"--sd-for", nullptr, &Given::sd_for},
+    {"--hensachi", nullptr, &Given::hensachi},
 };
 constexpr std::string_view kEndOfOptions = "--";  // every argument after it is a score
 
@@ -212,6 +238,16 @@ class ArgumentReader {
       given_.*(rule->flag) = true;
       return;
     }
+    if (rule->text != nullptr) {
+      if (attached) {
+        given_.*(rule->text) = *attached;
+      } else if (next_ < arguments_.size()) {
+        given_.*(rule->text) = arguments_[next_++];
+      } else {
+        Fail(std::string(name) + " needs a value");
+      }
+      return;
+    }
     const std::optional<double> value = Number(name, attached);
     if (!value) return;
     if (rule->check != nullptr) {
@@ -255,19 +291,89 @@ class ArgumentReader {
 // together.
 std::string Combine(const Given& given, Options& options) {
   if (given.utf8 && given.shift_jis) return "--utf-8 and --shift-jis cannot be given together";
-  if (int{given.batch} + int{given.table} + int{given.top.has_value()} > 1) {
-    return "choose one of --batch, --top and --table";
+  if (int{given.batch} + int{given.table} + int{given.top.has_value()} + int{given.class_mode} +
+          int{given.score_for.has_value()} + int{given.sd_for.has_value()} >
+      1) {
+    return "choose one of --batch, --top, --table, --class, --score-for and --sd-for";
   }
-  if (given.mean.has_value() != given.sd.has_value()) return "--mean and --sd go together";
-  if (given.mean && !given.batch) return "--mean and --sd go with --batch";
+  if (given.score_for) {
+    if (!given.mean || !given.sd) return "--score-for needs --mean and --sd";
+  } else if (given.sd_for) {
+    if (!given.mean || !given.hensachi) return "--sd-for needs --mean and --hensachi";
+    if (given.sd) return "--sd goes with --batch or --score-for, not --sd-for";
+  } else {
+    if (given.mean.has_value() != given.sd.has_value()) return "--mean and --sd go together";
+    if (given.mean && !given.batch) return "--mean and --sd go with --batch or --score-for";
+  }
+  if (given.hensachi && !given.sd_for) return "--hensachi goes with --sd-for";
+  const bool class_only = given.summary || given.total || given.sample || given.bom ||
+                          given.output || given.separator || given.input_encoding || given.subjects;
+  if (class_only && !given.class_mode) {
+    return "--summary, --total, --sample, --bom, --output, --separator, --input-encoding and "
+           "--subjects go with --class";
+  }
   const bool scripted = given.batch || given.table || given.top;
-  if (!scripted && (given.people || given.exact || given.header)) {
-    return "--people, --exact and --header go with --batch, --top or --table";
+  if (given.header && !scripted && !given.score_for && !given.sd_for) {
+    return "--header goes with --batch, --top, --table, --score-for or --sd-for";
+  }
+  if (!scripted && !given.class_mode && (given.people || given.exact)) {
+    return "--people and --exact go with --batch, --top, --table or --class";
+  }
+  if (given.class_mode) {
+    ClassSettings& settings = options.class_mode;
+    if (given.scores.size() > 1) return "--class reads one table: a file, or - for standard input";
+    if (!given.scores.empty()) settings.input = given.scores.front();
+    if (given.output) settings.output = *given.output;
+    settings.summary = given.summary;
+    if (given.separator) {
+      if (*given.separator == "comma") {
+        settings.table.separator = ',';
+      } else if (*given.separator == "tab") {
+        settings.table.separator = '\t';
+      } else {
+        return "--separator takes comma or tab";
+      }
+    }
+    if (given.input_encoding) {
+      if (*given.input_encoding == "utf-8") {
+        settings.table.encoding = TableEncoding::kUtf8;
+      } else if (*given.input_encoding == "shift-jis") {
+        settings.table.encoding = TableEncoding::kShiftJis;
+      } else {
+        return "--input-encoding takes utf-8 or shift-jis";
+      }
+    }
+    if (given.subjects) {
+      std::string_view list = *given.subjects;
+      for (;;) {
+        const std::size_t comma = list.find(',');
+        settings.analysis.subjects.emplace_back(list.substr(0, comma));
+        if (settings.analysis.subjects.back().empty())
+          return "--subjects takes names with commas between";
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+      }
+    }
+    settings.analysis.divisor = given.sample ? Divisor::kSample : Divisor::kPopulation;
+    settings.analysis.total = given.total;
+    settings.results.byte_order_mark = given.bom;
+    if (given.people) settings.results.people = static_cast<std::int64_t>(*given.people);
+    settings.results.exact = given.exact;
+    options.action = Action::kClass;
+  }
+  if (given.score_for || given.sd_for) {
+    options.action = given.score_for ? Action::kScoreFor : Action::kSdFor;
+    options.backward_value = given.score_for ? *given.score_for : *given.sd_for;
+    options.mean = *given.mean;
+    options.sd = given.sd.value_or(0);
+    options.hensachi = given.hensachi.value_or(0);
+    options.script.header = given.header;
+    return "";
   }
   if (given.utf8) options.encoding = EncodingChoice::kUtf8;
   if (given.shift_jis) options.encoding = EncodingChoice::kShiftJis;
   Columns& columns = options.script.columns;
-  if (given.mean) columns.raw = Columns::Scale{*given.mean, *given.sd};
+  if (given.mean && given.batch) columns.raw = Columns::Scale{*given.mean, *given.sd};
   if (given.people) columns.people = static_cast<std::int64_t>(*given.people);
   columns.exact = given.exact;
   options.script.header = given.header;

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scripting/class_command.h"
 #include "scripting/scripting.h"
 
 enum class Action {
@@ -37,6 +38,9 @@ enum class Action {
   kBatch,       // answers without the dialogue (scripting.h)
   kTop,         // the reverse lookup
   kTable,       // the table of 偏差値 20 to 80
+  kClass,       // a class's table (class_command.h)
+  kScoreFor,    // the raw score for a 偏差値, from the mean and sd
+  kSdFor,       // the sd, from a raw score, the mean and its 偏差値
 };
 
 // Which encoding the texts are written in.
@@ -53,6 +57,13 @@ struct Options {
   ScriptSettings script;                 // the columns of --batch, --top and --table
   std::vector<std::string_view> scores;  // the arguments that are not options
   double top_target = 0;                 // the P of --top, 0 to 100
+  ClassSettings class_mode;              // --class's
+  // Working backwards: --score-for H (with --mean, --sd), or --sd-for SCORE
+  // (with --mean, --hensachi).
+  double backward_value = 0;  // the H of --score-for, the SCORE of --sd-for
+  double mean = 0;
+  double sd = 0;
+  double hensachi = 0;
 };
 
 // The exit code of a usage error.

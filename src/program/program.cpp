@@ -52,7 +52,10 @@ int RunProgram(std::span<const std::string_view> arguments, platform::Streams& s
     case Action::kDialogue:
     case Action::kBatch:
     case Action::kTop:
-    case Action::kTable: break;
+    case Action::kTable:
+    case Action::kClass:
+    case Action::kScoreFor:
+    case Action::kSdFor: break;
   }
   const TextEncoding encoding = ChosenEncoding(options.encoding, streams);
   if (!SetFloatingPointSettings()) {
@@ -63,6 +66,22 @@ int RunProgram(std::span<const std::string_view> arguments, platform::Streams& s
     case Action::kBatch: return RunBatch(options.script, options.scores, streams);
     case Action::kTop: return RunTop(options.script, options.top_target, streams);
     case Action::kTable: return RunTable(options.script, streams);
+    case Action::kScoreFor:
+      return RunScoreFor(options.script, options.backward_value, options.mean, options.sd, streams);
+    case Action::kSdFor:
+      return RunSdFor(options.script, options.backward_value, options.mean, options.hensachi,
+                      streams);
+    case Action::kClass:
+      // The class mode's last-chance handler: a table refused, or a subject
+      // not found, in one line.
+      try {
+        return RunClass(options.class_mode, streams);
+      } catch (const Exception& error) {
+        streams.WriteError("deviation-rank: " +
+                           platform::SystemText(ClassErrorText(error, options.class_mode.input)) +
+                           std::string(platform::TextLineEnd()));
+        return kFailureExitCode;
+      }
     case Action::kDialogue: break;
     case Action::kHelp:
     case Action::kVersion:

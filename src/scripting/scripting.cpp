@@ -5,6 +5,7 @@
 
 #include "calculator/calculator.h"
 #include "console/input_buffer.h"
+#include "conversion/score_conversion.h"
 #include "platform/platform.h"
 #include "scripting/block_output.h"
 
@@ -165,6 +166,40 @@ int RunTop(const ScriptSettings& settings, double target, platform::Streams& str
   std::string row;
   AppendRow(row, AnswerText(found->score, buffer), found->score, columns);
   output.Append(row);
+  return Finish(streams, output, true);
+}
+
+int RunScoreFor(const ScriptSettings& settings, double hensachi, double mean, double sd,
+                platform::Streams& streams) {
+  BlockOutput output(streams);
+  if (settings.header) output.Append("hensachi\traw_score\n");
+  const std::optional<double> raw = RawScoreFor(hensachi, mean, sd);
+  if (!raw) {
+    WriteError(streams, "the raw score leaves the range of a double");
+    return Finish(streams, output, false);
+  }
+  NumberTextBuffer first;
+  NumberTextBuffer second;
+  output.Append(std::string(AnswerText(hensachi, first)) + "\t" +
+                std::string(AnswerText(*raw, second)) + "\n");
+  return Finish(streams, output, true);
+}
+
+int RunSdFor(const ScriptSettings& settings, double raw, double mean, double hensachi,
+             platform::Streams& streams) {
+  BlockOutput output(streams);
+  if (settings.header) output.Append("raw_score\tsd\n");
+  const std::optional<double> sd = DeviationFromScore(raw, mean, hensachi);
+  if (!sd) {
+    WriteError(streams, hensachi == kScaleMean
+                            ? "a hensachi of 50 fits any sd: the score is the mean"
+                            : "no sd above 0 gives that score that hensachi");
+    return Finish(streams, output, false);
+  }
+  NumberTextBuffer first;
+  NumberTextBuffer second;
+  output.Append(std::string(AnswerText(raw, first)) + "\t" + std::string(AnswerText(*sd, second)) +
+                "\n");
   return Finish(streams, output, true);
 }
 

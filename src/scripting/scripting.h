@@ -40,3 +40,12 @@ int RunTop(const ScriptSettings& settings, double target, platform::Streams& str
 
 // The answers for 偏差値 20 to 80 in steps of 5.
 int RunTable(const ScriptSettings& settings, platform::Streams& streams);
+
+// Working backwards, one row: the 偏差値 and the raw score that has it on a
+// test with this mean and sd (RunScoreFor: "60.00	63.00" for 60, 55, 8);
+// a raw score and the sd of the test on which it has this 偏差値 (RunSdFor:
+// "72.00	8.00" for 72, 60, 65).
+int RunScoreFor(const ScriptSettings& settings, double hensachi, double mean, double sd,
+                platform::Streams& streams);
+int RunSdFor(const ScriptSettings& settings, double raw, double mean, double hensachi,
+             platform::Streams& streams);

@@ -1,0 +1,27 @@
+// Files in a web page: there are none; the page hands the program its
+// tables as bytes.
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+constexpr int kNoFiles = 2;  // as a file that is not found
+}  // namespace
+
+int ReadWholeFile(std::string_view, std::size_t, std::string&) {
+  return kNoFiles;
+}
+
+int WriteWholeFile(std::string_view, std::string_view) {
+  return kNoFiles;
+}
+
+bool SameFile(std::string_view, std::string_view) {
+  return false;
+}
+
+std::string SystemText(std::string_view utf8) {
+  return std::string(utf8);
+}
+
+}  // namespace platform

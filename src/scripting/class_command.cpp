@@ -1,0 +1,120 @@
+#include "scripting/class_command.h"
+
+#include <string>
+
+#include "classroom/shift_jis.h"
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kOutputIsInput = 2;
+constexpr std::size_t kReadSize = std::size_t{1} << 16;
+
+void Say(platform::Streams& streams, std::string_view text) {
+  streams.WriteError("deviation-rank: " + platform::SystemText(text) +
+                     std::string(platform::TextLineEnd()));
+}
+
+// Standard input whole, at most kMostTableBytes and one byte more (so that a
+// larger input is refused as one); the platform's code of a failure, or
+// kNoError.
+int ReadStandardInput(platform::Streams& streams, std::string& bytes) {
+  if (!streams.OpenInput()) return platform::kNoError;
+  std::string buffer(kReadSize, '\0');
+  for (;;) {
+    const platform::ReadResult got =
+        streams.Read(reinterpret_cast<unsigned char*>(buffer.data()), buffer.size());
+    if (got.error != platform::kNoError) return got.error;
+    if (got.ended) return platform::kNoError;
+    bytes.append(buffer, 0, got.count);
+    if (bytes.size() > kMostTableBytes) return platform::kNoError;
+  }
+}
+
+// The cell as a message shows it: in UTF-8, a long one cut.
+std::string Shown(const Table& table, std::string_view cell) {
+  constexpr std::size_t kShownBytes = 40;
+  std::string text =
+      table.encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(cell) : std::string(cell);
+  if (text.size() > kShownBytes) {
+    std::size_t cut = kShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "...";
+  }
+  return text;
+}
+
+std::string SubjectShown(const Table& table, const SubjectSummary& subject) {
+  return subject.column == kTotalColumn ? "total" : HeaderInUtf8(table, subject.column);
+}
+
+void Report(platform::Streams& streams, const Table& table, const ClassAnalysis& analysis) {
+  std::string chosen;
+  for (const SubjectSummary& subject : analysis.subjects) {
+    chosen += (chosen.empty() ? "" : ", ") + SubjectShown(table, subject);
+  }
+  Say(streams, analysis.subjects.empty() ? "no column of scores found: every column is a label"
+                                         : "subjects: " + chosen);
+  for (const ClassNote& note : analysis.notes) {
+    const std::string subject = SubjectShown(table, analysis.subjects[note.subject]);
+    if (note.kind == ClassNote::Kind::kMissingScore) {
+      const std::string text = Shown(table, note.text);
+      Say(streams, "line " + std::to_string(note.line) + ", column " + std::to_string(note.column) +
+                       " (" + subject + "): no score" + (text.empty() ? "" : ": " + text));
+    } else {
+      Say(streams, subject + ": no hensachi, for fewer than 2 scores or all of them equal");
+    }
+  }
+}
+
+}  // namespace
+
+std::string ClassErrorText(const Exception& error, std::string_view input) {
+  const std::string where = input.empty() || input == "-" ? "" : std::string(input) + ": ";
+  if (const auto* table = dynamic_cast<const ETableError*>(&error)) {
+    return where + table->Describe();
+  }
+  if (const auto* subject = dynamic_cast<const EUnknownSubject*>(&error)) {
+    return where + "no column is named " + subject->name() + ", or --subjects names it twice";
+  }
+  return where + error.ClassName();
+}
+
+int RunClass(const ClassSettings& settings, platform::Streams& streams) {
+  const bool from_file = !settings.input.empty() && settings.input != "-";
+  if (!settings.output.empty() && from_file &&
+      platform::SameFile(settings.input, settings.output)) {
+    Say(streams, "--output names the input file, which it would write over");
+    return kOutputIsInput;
+  }
+  std::string bytes;
+  const int error = from_file ? platform::ReadWholeFile(settings.input, kMostTableBytes + 1, bytes)
+                              : ReadStandardInput(streams, bytes);
+  if (error == platform::kFileTooLarge) {
+    bytes.resize(kMostTableBytes + 1);  // the reader refuses it as too large
+  } else if (error != platform::kNoError) {
+    Say(streams, std::string(from_file ? settings.input : "standard input") +
+                     ": could not be read (error " + std::to_string(error) + ")");
+    return kFailed;
+  }
+  const Table table = ReadTable(bytes, settings.table);
+  const ClassAnalysis analysis = AnalyseClass(table, settings.analysis);
+  Report(streams, table, analysis);
+  const std::string text = settings.summary ? ClassSummaryText(table, analysis)
+                                            : ClassTableText(table, analysis, settings.results);
+  if (!settings.output.empty()) {
+    const int written = platform::WriteWholeFile(settings.output, text);
+    if (written == platform::kNoError) return kDone;
+    Say(streams, std::string(settings.output) + ": could not be written (error " +
+                     std::to_string(written) + ")");
+    return kFailed;
+  }
+  const platform::OpenResult opened = streams.OpenOutput();
+  if (!opened.opened || streams.Write(reinterpret_cast<const unsigned char*>(text.data()),
+                                      text.size()) != platform::kNoError) {
+    Say(streams, "standard output did not take the table");
+    return kFailed;
+  }
+  return kDone;
+}
