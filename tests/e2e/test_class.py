@@ -1,0 +1,183 @@
+"""End-to-end tests of --class and working backwards: small classes in UTF-8
+CSV, Shift-JIS CSV with CR LF and tab-separated text, each compared byte for
+byte with an expected file checked by hand (classes/), the summary, the
+total and the sample's deviation, the output file, a file name in Japanese,
+and each table the reader refuses, with its line and column."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from program import PROGRAM, RUNNER, TIMEOUT
+
+CLASSES = Path(__file__).resolve().parent / "classes"
+WINDOWS = PROGRAM.endswith(".exe")
+
+
+def deviation_rank(*arguments, stdin=b"", cwd=None):
+    return subprocess.run(RUNNER + [os.path.abspath(PROGRAM), *arguments], input=stdin,
+                          capture_output=True, timeout=TIMEOUT, cwd=cwd)
+
+
+def expected(name):
+    return (CLASSES / name).read_bytes()
+
+
+def error_lines(done):
+    return done.stderr.replace(b"\r\n", b"\n").decode("utf-8" if not WINDOWS else "cp932")
+
+
+class Tables(unittest.TestCase):
+    CASES = [
+        # (input, options, expected output)
+        ("class.csv", [], "class.expected.csv"),
+        ("class-sjis.csv", [], "class-sjis.expected.csv"),
+        ("class.tsv", [], "class.expected.tsv"),
+        ("class.csv", ["--summary", "--total"], "class.summary.csv"),
+        ("class.csv", ["--summary", "--sample"], "class.sample.csv"),
+        ("class.csv", ["--total", "--subjects", "数学,英語"], "class.total.csv"),
+    ]
+
+    def test_each_table_byte_for_byte(self):
+        for name, options, result in self.CASES:
+            with self.subTest(name=name, options=options):
+                done = deviation_rank("--class", str(CLASSES / name), *options)
+                self.assertEqual(done.stdout, expected(result))
+                self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_standard_input(self):
+        for arguments in (["--class"], ["--class", "-"]):
+            done = deviation_rank(*arguments, stdin=expected("class-sjis.csv"))
+            self.assertEqual(done.stdout, expected("class-sjis.expected.csv"))
+            self.assertEqual(done.returncode, 0)
+
+    def test_standard_error_names_subjects_and_missing_scores(self):
+        done = deviation_rank("--class", str(CLASSES / "class.csv"))
+        self.assertEqual(error_lines(done),
+                         "deviation-rank: subjects: 国語, 数学, 英語\n"
+                         "deviation-rank: line 2, column 5 (英語): no score: 欠席\n"
+                         "deviation-rank: line 5, column 3 (国語): no score\n")
+
+    def test_ties_share_a_rank(self):
+        done = deviation_rank("--class", stdin=b"name,score\nA,70\nB,80\nC,70\nD,60\n")
+        ranks = [line.split(b",")[-1] for line in done.stdout.split(b"\n")[1:-1]]
+        self.assertEqual(ranks, [b"2", b"1", b"2", b"4"])
+
+    def test_byte_order_mark(self):
+        done = deviation_rank("--class", "--bom", stdin=b"name,score\nA,70\nB,80\n")
+        self.assertTrue(done.stdout.startswith(b"\xEF\xBB\xBFname,score,score hensachi"))
+        # A marked input keeps its mark without --bom; Shift-JIS never gets one.
+        done = deviation_rank("--class", stdin=b"\xEF\xBB\xBFname,score\nA,70\nB,80\n")
+        self.assertTrue(done.stdout.startswith(b"\xEF\xBB\xBFname"))
+        done = deviation_rank("--class", "--bom", stdin=expected("class-sjis.csv"))
+        self.assertEqual(done.stdout, expected("class-sjis.expected.csv"))
+
+    def test_a_subject_without_hensachi(self):
+        done = deviation_rank("--class", stdin=b"name,a,b\nA,70,5\nB,80,5\n")
+        self.assertEqual(done.stdout, b"name,a,a hensachi,a top_percent,a rank,b,b hensachi,"
+                                      b"b top_percent,b rank\n"
+                                      b"A,70,40.00,84.13,2,5,,,\nB,80,60.00,15.87,1,5,,,\n")
+        self.assertIn("b: no hensachi", error_lines(done))
+        self.assertEqual(done.returncode, 0)
+
+
+class OutputFile(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def test_written_whole(self):
+        target = os.path.join(self.folder, "results.csv")
+        done = deviation_rank("--class", str(CLASSES / "class.csv"), "--output", target)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stdout, b"")
+        self.assertEqual(Path(target).read_bytes(), expected("class.expected.csv"))
+        self.assertEqual(os.listdir(self.folder), ["results.csv"])
+
+    def test_the_input_is_not_written_over(self):
+        source = os.path.join(self.folder, "class.csv")
+        shutil.copy(CLASSES / "class.csv", source)
+        done = deviation_rank("--class", source, "--output", source)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("--output names the input file", error_lines(done))
+        self.assertEqual(Path(source).read_bytes(), expected("class.csv"))
+
+    def test_a_folder_that_is_not_there(self):
+        target = os.path.join(self.folder, "missing", "results.csv")
+        done = deviation_rank("--class", str(CLASSES / "class.csv"), "--output", target)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("could not be written", error_lines(done))
+        self.assertEqual(os.listdir(self.folder), [])
+
+    def test_a_japanese_file_name(self):
+        """A name in Japanese, in and out: on Windows through the wide calls,
+        whatever the ANSI code page."""
+        source = os.path.join(self.folder, "二年一組の成績.csv")
+        target = os.path.join(self.folder, "二年一組の結果.csv")
+        shutil.copy(CLASSES / "class.csv", source)
+        done = deviation_rank("--class", source, "--output", target)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(Path(target).read_bytes(), expected("class.expected.csv"))
+
+
+class RefusedTables(unittest.TestCase):
+    CASES = [
+        (b"a,b\n1,\"2\n3,4\n", "line 2, column 3: a quoted cell is not closed"),
+        (b"a,b\n1,2\n3,4,5\n", "line 3, column 5: the row has more cells than the header"),
+        (b"", "line 1, column 1: the input holds no line"),
+        (b"a,b\r\n", "line 2, column 1: the input holds a header and no row"),
+        (b"a,b\n1,\xFF\n", "line 2, column 3: bytes that are neither UTF-8 nor Shift-JIS"),
+        (b"a,b\n1,2\x00\n", "line 2, column 4: a NUL byte"),
+        (b"a,b\n1," + b"9" * 70000 + b"\n", "line 2, column 3: a cell longer than 65536 bytes"),
+        (b",".join(b"c%d" % i for i in range(5000)) + b"\n1\n",
+         "line 1, column 23467: more than 4096 cells in a row"),
+        ("名前,数学,数学\n1,2,3\n".encode(), "line 1, column 7: a header name used twice"),
+    ]
+
+    def test_one_line_with_line_and_column(self):
+        for data, message in self.CASES:
+            with self.subTest(message):
+                done = deviation_rank("--class", stdin=data)
+                self.assertEqual(done.stdout, b"")
+                self.assertEqual(error_lines(done), "deviation-rank: " + message + "\n")
+                self.assertEqual(done.returncode, 1)
+
+    def test_the_file_is_named(self):
+        done = deviation_rank("--class", str(CLASSES / "class.csv"), "--subjects", "理科")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("class.csv: no column is named 理科", error_lines(done))
+
+
+class WorkingBackwards(unittest.TestCase):
+    def test_rows(self):
+        for arguments, output in [
+                (["--score-for", "60", "--mean", "55", "--sd", "8"], b"60.00\t63.00\n"),
+                (["--score-for", "40", "--mean", "62", "--sd", "12", "--header"],
+                 b"hensachi\traw_score\n40.00\t50.00\n"),
+                (["--sd-for", "72", "--mean", "60", "--hensachi", "65"], b"72.00\t8.00\n"),
+                (["--sd-for", "48", "--mean", "60", "--hensachi", "35", "--header"],
+                 b"raw_score\tsd\n48.00\t8.00\n")]:
+            with self.subTest(arguments):
+                done = deviation_rank(*arguments)
+                self.assertEqual(done.stdout, output)
+                self.assertEqual(done.returncode, 0)
+
+    def test_what_has_no_answer(self):
+        for arguments, message in [
+                (["--sd-for", "72", "--mean", "60", "--hensachi", "50"],
+                 "a hensachi of 50 fits any sd: the score is the mean"),
+                (["--sd-for", "72", "--mean", "60", "--hensachi", "40"],
+                 "no sd above 0 gives that score that hensachi")]:
+            with self.subTest(arguments):
+                done = deviation_rank(*arguments)
+                self.assertEqual(done.stdout, b"")
+                self.assertEqual(error_lines(done), "deviation-rank: " + message + "\n")
+                self.assertEqual(done.returncode, 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
