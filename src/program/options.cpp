@@ -15,6 +15,12 @@ constexpr std::string_view kHelp = R"(Usage: deviation-rank [--utf-8 | --shift-j
                       [--exact] [--header]
        deviation-rank --top P [--people N] [--exact] [--header]
        deviation-rank --table [--people N] [--exact] [--header]
+       deviation-rank --class [FILE] [--summary] [--total] [--sample]
+                      [--subjects A,B] [--separator comma|tab]
+                      [--input-encoding utf-8|shift-jis] [--bom]
+                      [--output FILE] [--people N] [--exact]
+       deviation-rank --score-for H --mean M --sd S [--header]
+       deviation-rank --sd-for SCORE --mean M --hensachi H [--header]
        deviation-rank --help | --version
 
 Reads deviation scores (normal scores with mean 50 and standard deviation
@@ -63,21 +69,53 @@ score (shown here with "->" and blanks):
   --header       a first line naming the columns
                    deviation-rank --table --header   -> hensachi top_percent / ...
 
+A class's table of scores, a student a row (CSV or tab-separated, UTF-8 or
+Shift-JIS, as a spreadsheet saves or copies it):
+  --class [FILE] read the table of FILE (or standard input) and write it
+                 back with each subject's hensachi, classic answer and rank
+                 in the class after it, in the table's own separator,
+                 encoding, byte-order mark and line ends. A subject is a
+                 column of numbers, not of IDs or running numbers; blank and
+                 other cells are missing scores. Standard error names the
+                 subjects and each missing score. The mean and sd are exact
+                 values, correctly rounded; the sd is the population's
+                   deviation-rank --class class.csv > results.csv
+  --summary      one line per subject instead: count, mean, sd, lowest,
+                 highest, median and missing scores
+                   deviation-rank --class --summary class.csv
+  --total        the sum of the subjects as one more subject
+  --sample       the sample's sd, over N - 1, instead of the population's
+  --subjects A,B the subjects, by their header names
+  --separator comma|tab   the separator, instead of the first line's
+  --input-encoding utf-8|shift-jis   the encoding, instead of the bytes'
+  --bom          a byte-order mark before UTF-8 output, for a spreadsheet
+  --output FILE  write FILE, whole or not at all, never the input file
+                   deviation-rank --class class.csv --bom --output out.csv
+
+Working backwards:
+  --score-for H --mean M --sd S   the raw score with hensachi H on a test
+                 of mean M and sd S: M + (H - 50) * S / 10
+                   deviation-rank --score-for 60 --mean 55 --sd 8  -> 60.00 63.00
+  --sd-for SCORE --mean M --hensachi H   the sd of a test on which SCORE
+                 has hensachi H: 10 * (SCORE - M) / (H - 50)
+                   deviation-rank --sd-for 72 --mean 60 --hensachi 65  -> 72.00 8.00
+
   --help         show this text and exit
   --version      show the version and exit
                    deviation-rank --version          -> deviation-rank 1.0
   --             the end of the options: every argument after it is a score
                    deviation-rank --batch -- -5      -> -5 100.00
-Other arguments are ignored, except by --batch; an argument that begins
-with "-" and is not a number must be one of these options, given once.
+Other arguments are ignored, except by --batch and --class; an argument
+that begins with "-" and is not a number must be one of these options,
+given once.
 In the examples, "/" separates lines, "..." stands for lines left out.
 
 Exit status:
   0  the run ended at a score of 0 or at the end of the input, every score
      answered (--batch), or --help or --version
   1  a score was not a number, too large for a double or infinite, or the
-     input or output failed; a failure report was written first (--batch: a
-     line on standard error)
+     input or output failed; a failure report was written first (--batch,
+     --class: a line on standard error)
   2  the options were wrong: unknown, given twice, missing a value, or not
      going together
 )";

@@ -33,7 +33,8 @@ MANUAL = (ROOT / "doc" / "deviation-rank.1").read_text(encoding="utf-8")
 DIALOGUE_HEADER = (ROOT / "src" / "dialogue" / "dialogue.h").read_text(encoding="utf-8")
 
 # The files that examples name, each a few scores ending in 0.
-FIXTURES = {"scores.txt": "70\n45.5\n0\n", "raw.txt": "72\n50\n"}
+FIXTURES = {"scores.txt": "70\n45.5\n0\n", "raw.txt": "72\n50\n",
+            "class.csv": "名前,数学\n青木,50\n伊藤,70\n上田,90\n"}
 
 LOCATION = re.compile(r" の [0-9A-F]{8} で")
 
@@ -81,6 +82,23 @@ def matches_notation(shown, output):
     return re.fullmatch(pattern, "\n".join(actual)) is not None
 
 
+def transcripts(blocks, clean=lambda line: line):
+    """(command, shown lines) of each "$ command" in blocks of a terminal's
+    transcript."""
+    found = []
+    for block in blocks:
+        for line in block.split("\n")[:-1]:
+            if line.startswith("$ "):
+                found.append([clean(line[2:]), []])
+            elif found:
+                found[-1][1].append(clean(line))
+    return found
+
+
+def readme_transcripts():
+    return transcripts(re.findall(r"^```\n(\$ .*?)^```$", README, re.M | re.S))
+
+
 def readme_commands():
     """(command, shown output or None) of each inline example of the README."""
     found = []
@@ -106,21 +124,15 @@ def unroff(text):
 
 def manual_commands():
     """(command, shown lines) of each "$ command" in the manual's .EX blocks."""
-    found = []
-    for block in re.findall(r"^\.EX\n(.*?)^\.EE$", MANUAL, re.M | re.S):
-        for line in block.split("\n")[:-1]:
-            if line.startswith("$ "):
-                found.append([unroff(line[2:]), []])
-            else:
-                found[-1][1].append(unroff(line))
-    return found
+    return transcripts(re.findall(r"^\.EX\n(.*?)^\.EE$", MANUAL, re.M | re.S), unroff)
 
 
 class Examples(unittest.TestCase):
     def check_command(self, shell, command):
+        """Runs an example, which must succeed; what it says on standard
+        error (the class mode's subjects) is not the example's output."""
         done = shell.run(command)
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(done.stderr, b"")
         return done.stdout
 
     def check_examples(self, examples, least, matches):
@@ -139,6 +151,10 @@ class Examples(unittest.TestCase):
 
     def test_help(self):
         self.check_examples(help_commands(), 10, matches_notation)
+
+    def test_readme_transcripts(self):
+        self.check_examples(readme_transcripts(), 2,
+                            lambda shown, output: lines_of(output) == shown)
 
     def test_manual(self):
         self.check_examples(manual_commands(), 5,
@@ -206,7 +222,7 @@ def manual_options():
 def readme_options():
     """The options named in the first column of the README's option table."""
     table = README.split("| option |")[1].split("\n\n")[0]
-    rows = [line.split("|")[1] for line in table.split("\n")[2:]]
+    rows = [re.split(r"(?<!\\)\|", line)[1] for line in table.split("\n")[2:]]
     return {name for cell in rows for name in re.findall(r"(?<![\w-])(--[a-z0-9-]*)", cell)}
 
 
