@@ -1,8 +1,7 @@
 #include "classroom/class_output.h"
 
-#include <charconv>
-
 #include "calculator/calculator.h"
+#include "classroom/shortest_text.h"
 #include "console/texts.h"
 
 namespace {
@@ -92,12 +91,6 @@ void AppendResults(std::string& out, const ScoreResult& result, const ClassOutpu
 }
 
 }  // namespace
-
-std::string ShortestText(double value) {
-  char text[32];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, end.ptr);
-}
 
 std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
                            const ClassOutputOptions& options) {

@@ -39,8 +39,6 @@ std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
                            const ClassOutputOptions& options);
 
 // A header line and one line per subject: count, mean, standard deviation,
-// lowest, highest, median and missing cells.
+// lowest, highest, median and missing cells, each number in the fewest
+// digits that read back as it (shortest_text.h).
 std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis);
-
-// The fewest digits that read back as value: "70", "16.32993161855452", "1e+16".
-std::string ShortestText(double value);
