@@ -36,7 +36,8 @@ void WriteString(std::string_view text) {
 }  // namespace
 
 int main() {
-  const std::string bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  const std::string bytes((std::istreambuf_iterator<char>(std::cin)),
+                          std::istreambuf_iterator<char>());
   try {
     const Table table = ReadTable(bytes);
     std::cout << "{\"header\": [";
