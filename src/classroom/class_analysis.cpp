@@ -171,6 +171,7 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
   summary.highest = scores[order.front()];
   summary.lowest = scores[order.back()];
   const std::size_t middle = order.size() / 2;
+  std::vector<ScoreResult>& distinct = analysis.distinct[subject];
   summary.median = order.size() % 2 == 1
                        ? scores[order[middle]]
                        : MeanOfTwo(scores[order[middle - 1]], scores[order[middle]]);
@@ -178,32 +179,37 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
   if (summary.has_deviation) summary.deviation = moments.StandardDeviation(divisor);
   summary.has_hensachi = summary.count >= 2 && summary.deviation > 0;
   // Equal scores share their 偏差値 and answer: each is computed once.
-  std::size_t first = 0;
   for (std::size_t place = 0; place < order.size(); ++place) {
     const double score = scores[order[place]];
-    ScoreResult& result = analysis.results[order[place] * subjects + subject];
-    result.present = true;
-    result.score = score;
-    if (!summary.has_hensachi) continue;
-    if (place > 0 && score == scores[order[place - 1]]) {
-      result = analysis.results[order[first] * subjects + subject];
-      continue;
+    if (place == 0 || score != scores[order[place - 1]]) {
+      ScoreResult result;
+      result.present = true;
+      result.score = score;
+      result.rank = static_cast<std::uint32_t>(place + 1);
+      if (summary.has_hensachi) {
+        const std::optional<double> hensachi =
+            DeviationOfRaw(score, summary.mean, summary.deviation);
+        result.scored = hensachi.has_value();
+        result.deviation = hensachi.value_or(0);
+        result.top_percent = result.scored ? TopPercentFor(result.deviation) : 0;
+      }
+      distinct.push_back(result);
     }
-    first = place;
-    const std::optional<double> hensachi = DeviationOfRaw(score, summary.mean, summary.deviation);
-    result.scored = hensachi.has_value();
-    result.deviation = hensachi.value_or(0);
-    result.top_percent = result.scored ? TopPercentFor(result.deviation) : 0;
-    result.rank = static_cast<std::uint32_t>(place + 1);
+    analysis.score_of[order[place] * subjects + subject] =
+        static_cast<std::uint32_t>(distinct.size() - 1);
   }
 }
 
 }  // namespace
 
 std::optional<double> CellScore(std::string_view cell, TableEncoding encoding) {
-  const std::optional<std::string> ascii = AsciiOf(cell, encoding);
-  if (!ascii) return std::nullopt;
-  const std::string_view token = Trimmed(*ascii);
+  // Most cells are ASCII already, and read in place.
+  std::optional<std::string> ascii;
+  if (std::any_of(cell.begin(), cell.end(), [](char c) { return (c & 0x80) != 0; })) {
+    ascii = AsciiOf(cell, encoding);
+    if (!ascii) return std::nullopt;
+  }
+  const std::string_view token = Trimmed(ascii ? std::string_view(*ascii) : cell);
   if (token.empty()) return std::nullopt;
   const ScoreReading reading = ReadScore(token);
   if (reading.status != ScoreReading::Status::kNumber) return std::nullopt;
@@ -222,12 +228,11 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
   if (options.total && !columns.empty()) analysis.subjects.push_back({kTotalColumn});
   const std::size_t subjects = analysis.subjects.size();
   const std::size_t rows = table.rows.size();
-  analysis.results.resize(rows * subjects);
+  analysis.distinct.resize(subjects);
+  analysis.score_of.assign(rows * subjects, ClassAnalysis::kNoScore);
 
   std::vector<double> scores(rows);
   std::vector<bool> present(rows);
-  std::vector<ExactMoments> totals(options.total ? rows : 0);
-  std::vector<bool> total_present(options.total ? rows : 0, true);
   for (std::size_t subject = 0; subject < columns.size(); ++subject) {
     const std::size_t column = columns[subject];
     for (std::size_t r = 0; r < rows; ++r) {
@@ -242,17 +247,20 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
         analysis.notes.push_back({ClassNote::Kind::kMissingScore, subject, row.line,
                                   static_cast<std::int64_t>(column) + 1, cell});
       }
-      if (options.total) {
-        if (score) totals[r].Add(*score);
-        total_present[r] = total_present[r] && score.has_value();
-      }
     }
     Score(analysis, subject, scores, present, options.divisor);
   }
   if (options.total && !columns.empty()) {
+    // Each row's sum, exact and correctly rounded, of the scores kept above.
     for (std::size_t r = 0; r < rows; ++r) {
-      present[r] = total_present[r];
-      scores[r] = present[r] ? totals[r].Sum() : 0;  // exact, correctly rounded
+      ExactMoments sum;
+      present[r] = true;
+      for (std::size_t subject = 0; subject < columns.size(); ++subject) {
+        const ScoreResult result = analysis.Result(subject, r);
+        present[r] = present[r] && result.present;
+        if (result.present) sum.Add(result.score);
+      }
+      scores[r] = present[r] ? sum.Sum() : 0;
       if (!present[r]) ++analysis.subjects.back().missing;
     }
     Score(analysis, subjects - 1, scores, present, options.divisor);

@@ -93,11 +93,20 @@ struct ClassNote {
 
 struct ClassAnalysis {
   std::vector<SubjectSummary> subjects;
-  std::vector<ScoreResult> results;  // row by row, a subject after another
+  // Equal scores share their results: each subject's distinct scores, highest
+  // first, with their 偏差値, answer and rank; and for each row and subject
+  // (row by row, a subject after another) the index of its score there, or
+  // kNoScore. Four bytes a cell, however many rows.
+  std::vector<std::vector<ScoreResult>> distinct;
+  std::vector<std::uint32_t> score_of;
   std::vector<ClassNote> notes;
 
-  const ScoreResult& Result(std::size_t subject, std::size_t row) const {
-    return results[row * subjects.size() + subject];
+  static constexpr std::uint32_t kNoScore = 0xFFFFFFFF;
+
+  // The result of a row in a subject.
+  ScoreResult Result(std::size_t subject, std::size_t row) const {
+    const std::uint32_t index = score_of[row * subjects.size() + subject];
+    return index == kNoScore ? ScoreResult{} : distinct[subject][index];
   }
 };
 

@@ -7,6 +7,14 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;  // handed to the writer at a time
+constexpr std::size_t kRepeats = 4;  // scores a distinct one stands for, at least, to be cached
+
+// The result cells of a subject's distinct scores, one after another.
+struct ResultCells {
+  std::string text;
+  std::vector<std::uint32_t> ends;
+};
 
 // The names of the new columns, in the header's language: Japanese where the
 // header has any byte beyond ASCII.
@@ -94,6 +102,14 @@ void AppendResults(std::string& out, const ScoreResult& result, const ClassOutpu
 
 std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
                            const ClassOutputOptions& options) {
+  std::string text;
+  WriteClassTable(table, analysis, options, [&](std::string_view block) { text += block; });
+  return text;
+}
+
+void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
+                     const ClassOutputOptions& options,
+                     const std::function<void(std::string_view)>& write) {
   const ColumnNames names = NamesFor(table);
   const char separator = table.separator;
   const std::string_view line_end = table.line_end;
@@ -111,7 +127,7 @@ std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
   }
 
   std::string out;
-  out.reserve(table.text.size() * 2 + 64);
+  out.reserve(2 * kBlockBytes);
   if (table.encoding == TableEncoding::kUtf8 &&
       (table.byte_order_mark || options.byte_order_mark)) {
     out += kByteOrderMark;
@@ -135,24 +151,45 @@ std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
   }
   out += line_end;
 
+  // The result cells of each distinct score, written once where scores
+  // repeat (as a class's whole-number scores do), so that a row copies them.
+  std::vector<ResultCells> cached(analysis.subjects.size());
+  for (std::size_t s = 0; s < analysis.subjects.size(); ++s) {
+    if (analysis.distinct[s].size() * kRepeats > table.rows.size()) continue;
+    for (const ScoreResult& result : analysis.distinct[s]) {
+      AppendResults(cached[s].text, result, options, separator);
+      cached[s].ends.push_back(static_cast<std::uint32_t>(cached[s].text.size()));
+    }
+  }
+  const auto results = [&](std::size_t s, std::size_t r) {
+    const std::uint32_t index = analysis.score_of[r * analysis.subjects.size() + s];
+    if (cached[s].ends.empty() || index == ClassAnalysis::kNoScore) {
+      AppendResults(out, analysis.Result(s, r), options, separator);
+    } else {
+      const std::uint32_t start = index == 0 ? 0 : cached[s].ends[index - 1];
+      out.append(cached[s].text, start, cached[s].ends[index] - start);
+    }
+  };
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    if (out.size() >= kBlockBytes) {
+      write(out);
+      out.clear();
+    }
     const Table::Row& row = table.rows[r];
     for (std::size_t column = 0; column < columns; ++column) {
       if (column > 0) out += separator;
       AppendCell(out, table.At(row, column), separator);
-      if (subject_of[column] != SIZE_MAX) {
-        AppendResults(out, analysis.Result(subject_of[column], r), options, separator);
-      }
+      if (subject_of[column] != SIZE_MAX) results(subject_of[column], r);
     }
     if (total != SIZE_MAX) {
-      const ScoreResult& result = analysis.Result(total, r);
+      const ScoreResult result = analysis.Result(total, r);
       out += separator;
       if (result.present) out += ShortestText(result.score);
-      AppendResults(out, result, options, separator);
+      results(total, r);
     }
     out += line_end;
   }
-  return out;
+  write(out);
 }
 
 std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis) {

@@ -22,8 +22,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "classroom/class_analysis.h"
 #include "classroom/table_reader.h"
@@ -37,6 +39,11 @@ struct ClassOutputOptions {
 // The table with the results.
 std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
                            const ClassOutputOptions& options);
+// The same, handed to write in blocks of about 64 KiB, so that a large
+// class's output is never whole in memory.
+void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
+                     const ClassOutputOptions& options,
+                     const std::function<void(std::string_view)>& write);
 
 // A header line and one line per subject: count, mean, standard deviation,
 // lowest, highest, median and missing cells, each number in the fewest

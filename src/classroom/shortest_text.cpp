@@ -112,20 +112,28 @@ std::string ShortestText(double value) {
   int point;
   ShortestDigits(magnitude, digits, point);
   const int exponent = point - 1;  // of the first digit
+  const std::size_t count = digits.size();
   if (exponent < -4 || exponent >= 16) {
-    out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    out.push_back(digits[0]);
+    if (count > 1) {
+      out.push_back('.');
+      out.append(digits, 1, std::string::npos);
+    }
     const int shown = exponent < 0 ? -exponent : exponent;
-    out += exponent < 0 ? "e-" : "e+";
-    if (shown < 10) out += '0';
-    out += std::to_string(shown);
+    out.append(exponent < 0 ? "e-" : "e+");
+    if (shown < 10) out.push_back('0');
+    out.append(std::to_string(shown));
   } else if (point <= 0) {
-    out += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-  } else if (static_cast<std::size_t>(point) >= digits.size()) {
-    out += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+    out.append("0.");
+    out.append(static_cast<std::size_t>(-point), '0');
+    out.append(digits);
+  } else if (static_cast<std::size_t>(point) >= count) {
+    out.append(digits);
+    out.append(static_cast<std::size_t>(point) - count, '0');
   } else {
-    out += digits.substr(0, static_cast<std::size_t>(point)) + "." +
-           digits.substr(static_cast<std::size_t>(point));
+    out.append(digits, 0, static_cast<std::size_t>(point));
+    out.push_back('.');
+    out.append(digits, static_cast<std::size_t>(point), std::string::npos);
   }
   return out;
 }

@@ -196,15 +196,22 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
       if (!blank) {
         table.header = row;
         header_start = row_start;
+        table.body_start = static_cast<std::uint32_t>(table.text.size());
+        // Room for the rows at once: at most a row a line end left.
+        const std::size_t lines = static_cast<std::size_t>(
+            std::count(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(), '\n') + 1);
+        table.rows.reserve(lines);
+        table.cell_ends.reserve(lines * row.size());
       }
     } else if (!blank) {
       if (row.size() > table.header.size()) {
         fail(ETableError::Reason::kTooManyCells,
              CellOffset(bytes, row_start, table.header.size(), separator));
       }
-      table.rows.push_back({row_line, static_cast<std::uint32_t>(table.cells.size()),
+      table.rows.push_back({static_cast<std::uint32_t>(row_line),
+                            static_cast<std::uint32_t>(table.cell_ends.size()),
                             static_cast<std::uint32_t>(row.size())});
-      table.cells.insert(table.cells.end(), row.begin(), row.end());
+      for (const Table::Cell& cell : row) table.cell_ends.push_back(cell.start + cell.size);
     }
     row.clear();
   };

@@ -77,8 +77,9 @@ struct Table {
   char separator = ',';
   std::string_view line_end = "\n";  // the first line's: "\r\n", "\n" or "\r"
 
-  // The cells' bytes, quotes taken off, one after another; a cell is a range
-  // of them.
+  // The cells' bytes, quotes taken off, one after another: the header's,
+  // then the rows' in order, each row's cell ending where the next begins.
+  // So a row's cell costs four bytes besides its text.
   struct Cell {
     std::uint32_t start;
     std::uint32_t size;
@@ -86,12 +87,13 @@ struct Table {
   std::string text;
   std::vector<Cell> header;
   struct Row {
-    std::int64_t line;         // the line the row starts on, from 1
-    std::uint32_t first_cell;  // in cells
+    std::uint32_t line;        // the line the row starts on, from 1
+    std::uint32_t first_cell;  // in cell_ends
     std::uint32_t cell_count;  // at most header.size(); fewer are missing at the end
   };
   std::vector<Row> rows;
-  std::vector<Cell> cells;
+  std::uint32_t body_start = 0;          // where the rows' text begins
+  std::vector<std::uint32_t> cell_ends;  // where each row cell's text ends
 
   std::string_view Text(Cell cell) const {
     return std::string_view(text).substr(cell.start, cell.size);
@@ -99,7 +101,10 @@ struct Table {
   std::string_view HeaderName(std::size_t column) const { return Text(header[column]); }
   // The cell of a row and column; empty past the row's last cell.
   std::string_view At(const Row& row, std::size_t column) const {
-    return column < row.cell_count ? Text(cells[row.first_cell + column]) : std::string_view{};
+    if (column >= row.cell_count) return {};
+    const std::size_t cell = row.first_cell + column;
+    const std::uint32_t start = cell == 0 ? body_start : cell_ends[cell - 1];
+    return std::string_view(text).substr(start, cell_ends[cell] - start);
   }
 };
 

@@ -99,22 +99,30 @@ int RunClass(const ClassSettings& settings, platform::Streams& streams) {
     return kFailed;
   }
   const Table table = ReadTable(bytes, settings.table);
+  std::string().swap(bytes);  // the table holds what it needs
   const ClassAnalysis analysis = AnalyseClass(table, settings.analysis);
   Report(streams, table, analysis);
-  const std::string text = settings.summary ? ClassSummaryText(table, analysis)
-                                            : ClassTableText(table, analysis, settings.results);
-  if (!settings.output.empty()) {
-    const int written = platform::WriteWholeFile(settings.output, text);
-    if (written == platform::kNoError) return kDone;
-    Say(streams, std::string(settings.output) + ": could not be written (error " +
-                     std::to_string(written) + ")");
-    return kFailed;
-  }
-  const platform::OpenResult opened = streams.OpenOutput();
-  if (!opened.opened || streams.Write(reinterpret_cast<const unsigned char*>(text.data()),
-                                      text.size()) != platform::kNoError) {
+  if (settings.output.empty()) {
+    // To standard output, in blocks as they are made.
+    bool taken = streams.OpenOutput().opened;
+    const auto write = [&](std::string_view block) {
+      taken = taken && streams.Write(reinterpret_cast<const unsigned char*>(block.data()),
+                                     block.size()) == platform::kNoError;
+    };
+    if (settings.summary) {
+      write(ClassSummaryText(table, analysis));
+    } else {
+      WriteClassTable(table, analysis, settings.results, write);
+    }
+    if (taken) return kDone;
     Say(streams, "standard output did not take the table");
     return kFailed;
   }
-  return kDone;
+  const std::string text = settings.summary ? ClassSummaryText(table, analysis)
+                                            : ClassTableText(table, analysis, settings.results);
+  const int written = platform::WriteWholeFile(settings.output, text);
+  if (written == platform::kNoError) return kDone;
+  Say(streams, std::string(settings.output) + ": could not be written (error " +
+                   std::to_string(written) + ")");
+  return kFailed;
 }
