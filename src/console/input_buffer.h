@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -35,6 +36,12 @@ class InputBuffer {
   }
   // Takes the byte that Peek gave.
   void Take() { ++position_; }
+  // The bytes buffered after the next one that Peek gives, that one first;
+  // empty before Peek has filled the buffer. Skip takes count of them.
+  std::string_view Buffered() const {
+    return {reinterpret_cast<const char*>(storage_.data()) + position_, count_ - position_};
+  }
+  void Skip(std::size_t count) { position_ += count; }
   // Ends the input for good, failure or not.
   void End() { ended_ = true; }
 

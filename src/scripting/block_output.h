@@ -16,6 +16,12 @@ class BlockOutput {
 
   // Appends text; hands the buffer over once it holds kBlockSize bytes.
   void Append(std::string_view text);
+  // The buffer, to append to in place; then Appended, which hands it over
+  // once it holds kBlockSize bytes.
+  std::string& Buffer() { return buffer_; }
+  void Appended() {
+    if (buffer_.size() >= kBlockSize) Flush();
+  }
   // Hands over what is buffered. Returns false once any hand-over failed
   // (later text is dropped).
   bool Flush();

@@ -14,14 +14,18 @@ std::string HeaderLine(const Columns& columns, std::string_view first_column) {
 std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view first,
                                               double score, const Columns& columns) {
   NumberTextBuffer buffer;
-  std::string row(first);
+  // Appended in place: no row of its own to allocate.
+  std::string& row = out;
   if (columns.raw) {
     const std::optional<double> deviation =
         DeviationOfRaw(score, columns.raw->mean, columns.raw->sd);
     if (!deviation) return ScoreReading::Status::kTooLarge;
     score = *deviation;
+    row += first;
     row += '\t';
     row += AnswerText(score, buffer);
+  } else {
+    row += first;
   }
   const double top_percent = TopPercentFor(score);
   row += '\t';
@@ -34,7 +38,6 @@ std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view
     row += '\t';
     row += AnswerText(ExactTopPercent(score), buffer);
   }
-  out += row;
   out += '\n';
   return std::nullopt;
 }

@@ -29,23 +29,30 @@ std::string_view Why(ScoreReading::Status status) {
   return "";
 }
 
-// Answers one token; where it cannot be answered, says so on standard error
-// as "<where>: <why>: <token>" and returns false.
-bool Answer(platform::Streams& streams, BlockOutput& output, std::string_view token,
-            std::string_view where, const Columns& columns) {
+// Where a token came from: "argument 2", "line 7".
+struct Source {
+  std::string_view kind;
+  std::int64_t number;
+};
+
+// Answers one token, its row appended to the output in place; where it
+// cannot be answered, says so on standard error as "<where>: <why>: <token>"
+// and returns false.
+bool Answer(platform::Streams& streams, BlockOutput& output, std::string_view token, Source where,
+            const Columns& columns) {
   const ScoreReading reading = ReadScore(token);
   std::optional<ScoreReading::Status> failure;
   if (reading.status != ScoreReading::Status::kNumber) {
     failure = reading.status;
   } else {
-    std::string row;
-    failure = AppendRow(row, token, reading.value, columns);
-    if (!failure) output.Append(row);
+    failure = AppendRow(output.Buffer(), token, reading.value, columns);
+    if (!failure) output.Appended();
   }
   if (!failure) return true;
   std::string shown(token.substr(0, kShownTokenBytes));
   if (token.size() > kShownTokenBytes) shown += "...";
-  WriteError(streams, std::string(where) + ": " + std::string(Why(*failure)) + ": " + shown);
+  WriteError(streams, std::string(where.kind) + " " + std::to_string(where.number) + ": " +
+                          std::string(Why(*failure)) + ": " + shown);
   return false;
 }
 
@@ -62,15 +69,34 @@ class LineTokens {
       token.clear();
       bool started = false;     // the line has a byte
       bool past_token = false;  // the rest of the line is ignored
-      int byte = Take();
-      for (; byte >= 0 && byte != '\n' && byte != '\r'; byte = Take()) {
-        started = true;
-        if (past_token) continue;
-        if (byte > kLastBlank) {
-          token += static_cast<char>(byte);
-        } else if (!token.empty()) {
-          past_token = true;
+      int byte = -1;
+      // The line's bytes, a buffered stretch at a time: up to its end, or
+      // the buffer's, scanned in place.
+      while (Peek() >= 0) {
+        const std::string_view stretch = input_.Buffered();
+        const std::size_t end = stretch.find_first_of("\r\n");
+        const std::string_view part = stretch.substr(0, end);
+        started = started || !part.empty();
+        for (std::size_t i = 0; i < part.size() && !past_token; ++i) {
+          const unsigned char c = static_cast<unsigned char>(part[i]);
+          if (c > kLastBlank) {
+            // The token's bytes up to the next blank, at once.
+            std::size_t stop = i;
+            while (stop < part.size() && static_cast<unsigned char>(part[stop]) > kLastBlank)
+              ++stop;
+            token.append(part, i, stop - i);
+            i = stop - 1;
+          } else if (!token.empty()) {
+            past_token = true;
+          }
         }
+        if (end == std::string_view::npos) {
+          input_.Skip(stretch.size());
+          continue;
+        }
+        input_.Skip(end + 1);
+        byte = static_cast<unsigned char>(stretch[end]);
+        break;
       }
       if (byte < 0 && !started) return false;
       if (byte == '\r' && Peek() == '\n') Take();
@@ -126,8 +152,8 @@ int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> s
   bool all_answered = true;
   if (!scores.empty()) {
     for (std::size_t i = 0; i < scores.size(); ++i) {
-      const std::string where = "argument " + std::to_string(i + 1);
-      all_answered &= Answer(streams, output, scores[i], where, settings.columns);
+      all_answered &= Answer(streams, output, scores[i],
+                             {"argument", static_cast<std::int64_t>(i + 1)}, settings.columns);
     }
     return Finish(streams, output, all_answered);
   }
@@ -135,8 +161,7 @@ int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> s
   std::string token;
   std::int64_t line = 0;
   while (lines.Next(token, line)) {
-    all_answered &=
-        Answer(streams, output, token, "line " + std::to_string(line), settings.columns);
+    all_answered &= Answer(streams, output, token, {"line", line}, settings.columns);
   }
   if (lines.error() != platform::kNoError) {
     WriteError(streams,
