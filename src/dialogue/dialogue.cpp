@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "conversion/answer_memo.h"
 #include "conversion/score_conversion.h"
 #include "failure/errors.h"
 #include "failure/floating_point_faults.h"
@@ -35,6 +36,7 @@ void RunDialogue(Console& console) {
   // top percentage.
   double Score = 0;
   double TopPercent = 0;
+  AnswerMemo memo;  // a repeated score's answer
 
   write_text(TextId::kTitle);
   output.WriteLineEnd();
@@ -53,7 +55,7 @@ void RunDialogue(Console& console) {
     input.DiscardLine();
     CheckInOut(console.pending);
 
-    TopPercent = TopPercentFor(Score);
+    TopPercent = memo.TopPercentFor(Score);
     CheckFloatingPointFaults();
 
     write_text(TextId::kBeforeNumber);

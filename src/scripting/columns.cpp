@@ -1,5 +1,6 @@
 #include "scripting/columns.h"
 
+#include "conversion/answer_memo.h"
 #include "conversion/score_conversion.h"
 
 std::string HeaderLine(const Columns& columns, std::string_view first_column) {
@@ -12,7 +13,8 @@ std::string HeaderLine(const Columns& columns, std::string_view first_column) {
 }
 
 std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view first,
-                                              double score, const Columns& columns) {
+                                              double score, const Columns& columns,
+                                              AnswerMemo* memo) {
   NumberTextBuffer buffer;
   // Appended in place: no row of its own to allocate.
   std::string& row = out;
@@ -27,7 +29,7 @@ std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view
   } else {
     row += first;
   }
-  const double top_percent = TopPercentFor(score);
+  const double top_percent = memo != nullptr ? memo->TopPercentFor(score) : TopPercentFor(score);
   row += '\t';
   row += AnswerText(top_percent, buffer);
   if (columns.people) {

@@ -27,6 +27,8 @@
 
 #include "calculator/calculator.h"
 
+class AnswerMemo;  // conversion/answer_memo.h
+
 struct Columns {
   struct Scale {
     double mean;
@@ -41,7 +43,9 @@ struct Columns {
 // "raw_score" for raw input, unless given), LF-ended.
 std::string HeaderLine(const Columns& columns, std::string_view first_column = {});
 
-// Appends the row of a score whose text is first (as typed) to out. Empty
-// on success; otherwise nothing is appended, and the answer says why.
+// Appends the row of a score whose text is first (as typed) to out, its
+// answer from memo where one is given. Empty on success; otherwise nothing
+// is appended, and the answer says why.
 std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view first,
-                                              double score, const Columns& columns);
+                                              double score, const Columns& columns,
+                                              AnswerMemo* memo = nullptr);

@@ -5,6 +5,7 @@
 
 #include "calculator/calculator.h"
 #include "console/input_buffer.h"
+#include "conversion/answer_memo.h"
 #include "conversion/score_conversion.h"
 #include "platform/platform.h"
 #include "scripting/block_output.h"
@@ -39,13 +40,13 @@ struct Source {
 // cannot be answered, says so on standard error as "<where>: <why>: <token>"
 // and returns false.
 bool Answer(platform::Streams& streams, BlockOutput& output, std::string_view token, Source where,
-            const Columns& columns) {
+            const Columns& columns, AnswerMemo& memo) {
   const ScoreReading reading = ReadScore(token);
   std::optional<ScoreReading::Status> failure;
   if (reading.status != ScoreReading::Status::kNumber) {
     failure = reading.status;
   } else {
-    failure = AppendRow(output.Buffer(), token, reading.value, columns);
+    failure = AppendRow(output.Buffer(), token, reading.value, columns, &memo);
     if (!failure) output.Appended();
   }
   if (!failure) return true;
@@ -148,12 +149,14 @@ int Finish(platform::Streams& streams, BlockOutput& output, bool all_answered) {
 int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> scores,
              platform::Streams& streams) {
   BlockOutput output(streams);
+  AnswerMemo memo;  // a repeated score's answer
   if (settings.header) output.Append(HeaderLine(settings.columns));
   bool all_answered = true;
   if (!scores.empty()) {
     for (std::size_t i = 0; i < scores.size(); ++i) {
-      all_answered &= Answer(streams, output, scores[i],
-                             {"argument", static_cast<std::int64_t>(i + 1)}, settings.columns);
+      all_answered &=
+          Answer(streams, output, scores[i], {"argument", static_cast<std::int64_t>(i + 1)},
+                 settings.columns, memo);
     }
     return Finish(streams, output, all_answered);
   }
@@ -161,7 +164,7 @@ int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> s
   std::string token;
   std::int64_t line = 0;
   while (lines.Next(token, line)) {
-    all_answered &= Answer(streams, output, token, {"line", line}, settings.columns);
+    all_answered &= Answer(streams, output, token, {"line", line}, settings.columns, memo);
   }
   if (lines.error() != platform::kNoError) {
     WriteError(streams,
