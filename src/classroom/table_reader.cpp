@@ -72,6 +72,12 @@ std::string ETableError::Describe() const {
       why = "an input larger than " + std::to_string(kMostTableBytes) + " bytes";
       break;
     case Reason::kDuplicateHeader: why = "a header name used twice"; break;
+    case Reason::kTooSparse:
+      why =
+          "rows so much shorter than the header that their missing cells outnumber the "
+          "input's bytes " +
+          std::to_string(kMostCellsPerByte) + " times";
+      break;
   }
   return "line " + std::to_string(line_) + ", column " + std::to_string(column_) + ": " + why;
 }
@@ -201,7 +207,9 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
         const std::size_t lines = static_cast<std::size_t>(
             std::count(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(), '\n') + 1);
         table.rows.reserve(lines);
-        table.cell_ends.reserve(lines * row.size());
+        // A cell takes a byte at least (its separator or line end), so no
+        // more cells than bytes are left can come, whatever the header.
+        table.cell_ends.reserve(std::min(lines * row.size(), size - i + 1));
       }
     } else if (!blank) {
       if (row.size() > table.header.size()) {
@@ -297,5 +305,13 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
     }
   }
   if (table.rows.empty()) throw ETableError(ETableError::Reason::kHeaderOnly, line, 1);
+  constexpr std::size_t kSmallTable = 1 << 16;  // cells any table may have, however short
+  if (table.rows.size() * table.header.size() > kMostCellsPerByte * size + kSmallTable) {
+    // Named at the first short row.
+    const auto short_row =
+        std::find_if(table.rows.begin(), table.rows.end(),
+                     [&](const Table::Row& r) { return r.cell_count < table.header.size(); });
+    throw ETableError(ETableError::Reason::kTooSparse, short_row->line, 1);
+  }
   return table;
 }

@@ -17,7 +17,10 @@
 // either encoding, below 0x40, never occur inside a Shift-JIS character).
 //
 // Bounded: the input at most kMostTableBytes, a cell kMostCellBytes, a row
-// kMostColumns cells; the work is linear in the input. What it refuses
+// kMostColumns cells, and the rows times the header's cells at most
+// kMostCellsPerByte times the input's bytes (so that short rows, each cell
+// missing at their ends a missing score, cannot blow a small input up);
+// the work is linear in the input. What it refuses
 // raises ETableError with the line and column (in characters, from 1).
 #pragma once
 
@@ -33,6 +36,7 @@
 inline constexpr std::size_t kMostTableBytes = std::size_t{1} << 30;  // 1 GiB of input
 inline constexpr std::size_t kMostCellBytes = std::size_t{1} << 16;   // 64 KiB a cell
 inline constexpr std::size_t kMostColumns = 4096;                     // cells a row
+inline constexpr std::size_t kMostCellsPerByte = 4;  // rows x header cells, a byte of input
 
 enum class TableEncoding { kUtf8, kShiftJis };
 
@@ -50,6 +54,8 @@ class ETableError : public Exception {
     kTooManyColumns,     // over kMostColumns
     kTooLarge,           // over kMostTableBytes
     kDuplicateHeader,    // a header name used twice
+    kTooSparse,          // rows so much shorter than the header that the cells
+                         // missing at their ends outnumber the input's bytes
   };
   ETableError(Reason reason, std::int64_t line, std::int64_t column)
       : Exception("", 0), reason_(reason), line_(line), column_(column) {}

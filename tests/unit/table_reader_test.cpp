@@ -126,6 +126,15 @@ TEST(TableReader, Bounds) {
   std::string wide;
   for (std::size_t i = 0; i <= kMostColumns; ++i) wide += "c" + std::to_string(i) + ",";
   EXPECT_EQ(reason_of(wide + "\n1\n"), Reason::kTooManyColumns);
+  // Short rows under a long header: each missing cell a missing score, more
+  // than the input could hold.
+  std::string sparse;
+  for (int i = 0; i < 300; ++i) sparse += "c" + std::to_string(i) + ",";
+  sparse += "last\n";
+  for (int i = 0; i < 1000; ++i) sparse += "1\n";
+  EXPECT_EQ(reason_of(sparse), Reason::kTooSparse);
+  sparse.resize(sparse.size() - 2 * 900);  // 100 short rows are fine
+  EXPECT_NO_THROW(ReadTable(sparse));
   // Just within the bounds, the same shapes read.
   EXPECT_NO_THROW(ReadTable("a\n" + std::string(kMostCellBytes, 'x') + "\n"));
   EXPECT_EQ(ReadTable("a\n" + std::string(kMostCellBytes, 'x') + "\n").rows.size(), 1u);
