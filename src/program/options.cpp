@@ -116,8 +116,8 @@ Exit status:
   1  a score was not a number, too large for a double or infinite, or the
      input or output failed; a failure report was written first (--batch,
      --class: a line on standard error)
-  2  the options were wrong: unknown, given twice, missing a value, or not
-     going together
+  2  the options were wrong: unknown, given twice, missing a value, not
+     going together, or an --output that names the input
 )";
 
 // Each "\n" of text becomes line_end.
