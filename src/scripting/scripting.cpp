@@ -197,38 +197,42 @@ int RunTop(const ScriptSettings& settings, double target, platform::Streams& str
   return Finish(streams, output, true);
 }
 
-int RunScoreFor(const ScriptSettings& settings, double hensachi, double mean, double sd,
-                platform::Streams& streams) {
+namespace {
+
+// One row of working backwards: the given value and the one found, with
+// the header's names; or, where none is found, why not.
+int AnswerBackwards(const ScriptSettings& settings, std::string_view header, double given,
+                    std::optional<double> found, std::string_view why_not,
+                    platform::Streams& streams) {
   BlockOutput output(streams);
-  if (settings.header) output.Append("hensachi\traw_score\n");
-  const std::optional<double> raw = RawScoreFor(hensachi, mean, sd);
-  if (!raw) {
-    WriteError(streams, "the raw score leaves the range of a double");
+  if (settings.header) output.Append(header);
+  if (!found) {
+    WriteError(streams, why_not);
     return Finish(streams, output, false);
   }
   NumberTextBuffer first;
   NumberTextBuffer second;
-  output.Append(std::string(AnswerText(hensachi, first)) + "\t" +
-                std::string(AnswerText(*raw, second)) + "\n");
+  output.Append(std::string(AnswerText(given, first)) + "\t" +
+                std::string(AnswerText(*found, second)) + "\n");
   return Finish(streams, output, true);
+}
+
+}  // namespace
+
+int RunScoreFor(const ScriptSettings& settings, double hensachi, double mean, double sd,
+                platform::Streams& streams) {
+  return AnswerBackwards(settings, "hensachi\traw_score\n", hensachi,
+                         RawScoreFor(hensachi, mean, sd),
+                         "the raw score leaves the range of a double", streams);
 }
 
 int RunSdFor(const ScriptSettings& settings, double raw, double mean, double hensachi,
              platform::Streams& streams) {
-  BlockOutput output(streams);
-  if (settings.header) output.Append("raw_score\tsd\n");
-  const std::optional<double> sd = DeviationFromScore(raw, mean, hensachi);
-  if (!sd) {
-    WriteError(streams, hensachi == kScaleMean
-                            ? "a hensachi of 50 fits any sd: the score is the mean"
-                            : "no sd above 0 gives that score that hensachi");
-    return Finish(streams, output, false);
-  }
-  NumberTextBuffer first;
-  NumberTextBuffer second;
-  output.Append(std::string(AnswerText(raw, first)) + "\t" + std::string(AnswerText(*sd, second)) +
-                "\n");
-  return Finish(streams, output, true);
+  return AnswerBackwards(settings, "raw_score\tsd\n", raw, DeviationFromScore(raw, mean, hensachi),
+                         hensachi == kScaleMean
+                             ? "a hensachi of 50 fits any sd: the score is the mean"
+                             : "no sd above 0 gives that score that hensachi",
+                         streams);
 }
 
 int RunTable(const ScriptSettings& settings, platform::Streams& streams) {
