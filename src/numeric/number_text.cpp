@@ -14,6 +14,7 @@ constexpr int kLargestFixedExponent = 35;  // the fixed form ends at 2^120
 constexpr int kSignificantInExponentForm = 2;
 constexpr int kExponentWidth = 4;
 constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
+constexpr std::uint64_t kTenTo9 = 1000000000;  // kDigitCount is two halves of nine
 // log10(2) in 16-bit fixed point: floor(e * kLog10Of2 / 65536) is a decimal
 // exponent that never exceeds that of 2^e.
 constexpr int kLog10Of2 = 19728;
@@ -72,8 +73,14 @@ std::string_view NumberText(double value, NumberTextBuffer& buffer) {
     digits.Append('1');
     n -= kTenTo18;
   }
-  for (int i = digits.count + kDigitCount - 1; i >= digits.count; --i, n /= 10) {
-    digits.digit[i] = static_cast<char>('0' + n % 10);
+  // Two halves of nine digits, each taken apart in 32-bit steps.
+  std::uint32_t halves[2] = {static_cast<std::uint32_t>(n / kTenTo9),
+                             static_cast<std::uint32_t>(n % kTenTo9)};
+  for (int half = 0; half < 2; ++half) {
+    char* const end = digits.digit + digits.count + 9 * (half + 1);
+    for (int i = 1; i <= 9; ++i, halves[half] /= 10) {
+      end[-i] = static_cast<char>('0' + halves[half] % 10);
+    }
   }
   digits.count += kDigitCount;
   // The decimal exponent of the first digit.
