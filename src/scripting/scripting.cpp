@@ -75,7 +75,10 @@ class LineTokens {
       // the buffer's, scanned in place.
       while (Peek() >= 0) {
         const std::string_view stretch = input_.Buffered();
-        const std::size_t end = stretch.find_first_of("\r\n");
+        std::size_t end = 0;  // the first CR or LF: a plain loop, where find_first_of
+                              // would search the pair for every byte
+        while (end < stretch.size() && stretch[end] != '\n' && stretch[end] != '\r') ++end;
+        if (end == stretch.size()) end = std::string_view::npos;
         const std::string_view part = stretch.substr(0, end);
         started = started || !part.empty();
         for (std::size_t i = 0; i < part.size() && !past_token; ++i) {
