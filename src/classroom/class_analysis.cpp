@@ -1,8 +1,6 @@
 #include "classroom/class_analysis.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 #include "calculator/calculator.h"
 #include "classroom/shift_jis.h"
@@ -75,7 +73,13 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+bool IsAscii(std::string_view cell) {
+  return std::none_of(cell.begin(), cell.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
 bool IsBlank(std::string_view cell, TableEncoding encoding) {
+  // Most cells are ASCII, and are looked at in place.
+  if (IsAscii(cell)) return Trimmed(cell).empty();
   const std::optional<std::string> ascii = AsciiOf(cell, encoding);
   return ascii && Trimmed(*ascii).empty();
 }
@@ -128,12 +132,15 @@ bool MostlyNumbers(const Table& table, std::size_t column) {
 
 std::vector<std::size_t> ChooseSubjects(const Table& table, const ClassOptions& options) {
   std::vector<std::size_t> columns;
+  std::vector<std::string> names;
+  for (std::size_t column = 0; column < table.header.size(); ++column) {
+    names.push_back(HeaderInUtf8(table, column));
+  }
   if (!options.subjects.empty()) {
     for (const std::string& name : options.subjects) {
-      std::size_t found = SIZE_MAX;
-      for (std::size_t column = 0; column < table.header.size(); ++column) {
-        if (HeaderInUtf8(table, column) == name) found = column;
-      }
+      const auto at = std::find(names.begin(), names.end(), name);
+      const std::size_t found =
+          at == names.end() ? SIZE_MAX : static_cast<std::size_t>(at - names.begin());
       if (found == SIZE_MAX || std::find(columns.begin(), columns.end(), found) != columns.end()) {
         throw EUnknownSubject(name);
       }
@@ -142,7 +149,7 @@ std::vector<std::size_t> ChooseSubjects(const Table& table, const ClassOptions& 
     return columns;
   }
   for (std::size_t column = 0; column < table.header.size(); ++column) {
-    if (!NamesNumber(HeaderInUtf8(table, column)) && MostlyNumbers(table, column)) {
+    if (!NamesNumber(names[column]) && MostlyNumbers(table, column)) {
       columns.push_back(column);
     }
   }
@@ -171,7 +178,6 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
   summary.highest = scores[order.front()];
   summary.lowest = scores[order.back()];
   const std::size_t middle = order.size() / 2;
-  std::vector<ScoreResult>& distinct = analysis.distinct[subject];
   summary.median = order.size() % 2 == 1
                        ? scores[order[middle]]
                        : MeanOfTwo(scores[order[middle - 1]], scores[order[middle]]);
@@ -179,6 +185,7 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
   if (summary.has_deviation) summary.deviation = moments.StandardDeviation(divisor);
   summary.has_hensachi = summary.count >= 2 && summary.deviation > 0;
   // Equal scores share their 偏差値 and answer: each is computed once.
+  std::vector<ScoreResult>& distinct = analysis.distinct[subject];
   for (std::size_t place = 0; place < order.size(); ++place) {
     const double score = scores[order[place]];
     if (place == 0 || score != scores[order[place - 1]]) {
@@ -205,7 +212,7 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
 std::optional<double> CellScore(std::string_view cell, TableEncoding encoding) {
   // Most cells are ASCII already, and read in place.
   std::optional<std::string> ascii;
-  if (std::any_of(cell.begin(), cell.end(), [](char c) { return (c & 0x80) != 0; })) {
+  if (!IsAscii(cell)) {
     ascii = AsciiOf(cell, encoding);
     if (!ascii) return std::nullopt;
   }

@@ -1,5 +1,7 @@
 #include "classroom/class_output.h"
 
+#include <algorithm>
+
 #include "calculator/calculator.h"
 #include "classroom/shortest_text.h"
 #include "console/texts.h"
@@ -41,7 +43,11 @@ ColumnNames NamesFor(const Table& table) {
 // Appends a cell, quoted where it holds the separator, a quote or a line
 // break.
 void AppendCell(std::string& out, std::string_view cell, char separator) {
-  if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+  // A plain loop: find_first_of would search the four bytes for every byte.
+  const bool plain = std::none_of(cell.begin(), cell.end(), [separator](char c) {
+    return c == separator || c == '"' || c == '\r' || c == '\n';
+  });
+  if (plain) {
     out += cell;
     return;
   }

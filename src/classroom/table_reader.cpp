@@ -180,8 +180,6 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
 
   table.text.reserve(bytes.size());
   const char separator = table.separator;
-  const char delimiter_bytes[] = {separator, '\r', '\n'};
-  const std::string_view delimiters(delimiter_bytes, sizeof delimiter_bytes);
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   std::int64_t line = 1;
@@ -256,9 +254,10 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
       }
     }
     // The unquoted cell, or what follows a quoted one, up to the separator or
-    // the line's end: one scan for the three.
-    const std::size_t stop = bytes.find_first_of(delimiters, i);
-    const std::size_t end = stop == std::string_view::npos ? size : stop;
+    // the line's end: one plain scan for the three (find_first_of would
+    // search them for every byte).
+    std::size_t end = i;
+    while (end < size && bytes[end] != separator && bytes[end] != '\n' && bytes[end] != '\r') ++end;
     table.text.append(bytes.substr(i, end - i));
     if (table.text.size() - start > kMostCellBytes)
       fail(ETableError::Reason::kCellTooLong, cell_offset);
