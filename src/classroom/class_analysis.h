@@ -49,6 +49,10 @@ class EUnknownSubject : public Exception {
  public:
   explicit EUnknownSubject(std::string name) : Exception("", 0), name_(std::move(name)) {}
   const char* ClassName() const override { return "EUnknownSubject"; }
+  // "no column is named 理科, or --subjects names it twice", in UTF-8.
+  std::string Message(TextEncoding) const override {
+    return "no column is named " + name_ + ", or --subjects names it twice";
+  }
   const std::string& name() const { return name_; }
 
  private:

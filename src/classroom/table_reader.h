@@ -65,6 +65,8 @@ class ETableError : public Exception {
   std::int64_t column() const { return column_; }
   // "line 3, column 7: a quoted cell is not closed"
   std::string Describe() const;
+  // The same, in any encoding: the class mode's messages are ASCII.
+  std::string Message(TextEncoding) const override { return Describe(); }
 
  private:
   Reason reason_;

@@ -72,13 +72,7 @@ void Report(platform::Streams& streams, const Table& table, const ClassAnalysis&
 
 std::string ClassErrorText(const Exception& error, std::string_view input) {
   const std::string where = input.empty() || input == "-" ? "" : std::string(input) + ": ";
-  if (const auto* table = dynamic_cast<const ETableError*>(&error)) {
-    return where + table->Describe();
-  }
-  if (const auto* subject = dynamic_cast<const EUnknownSubject*>(&error)) {
-    return where + "no column is named " + subject->name() + ", or --subjects names it twice";
-  }
-  return where + error.ClassName();
+  return where + error.Message(TextEncoding::kUtf8);
 }
 
 int RunClass(const ClassSettings& settings, platform::Streams& streams) {

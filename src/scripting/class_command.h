@@ -35,6 +35,6 @@ struct ClassSettings {
 // output failed, 2 where --output names the input.
 int RunClass(const ClassSettings& settings, platform::Streams& streams);
 
-// The one-line message of an error of the class mode, without the program's
-// name.
+// The one-line message of an error of the class mode (the error's own
+// message, after the input file's name), without the program's name.
 std::string ClassErrorText(const Exception& error, std::string_view input);
