@@ -80,14 +80,18 @@ void ExactMoments::Add(double score) {
   AddShifted(squares_, low, high, 2 * (e - kLeastExponent));
 }
 
-double ExactMoments::Ratio(std::uint32_t divisor) const {
+Limbs ExactMoments::SumMagnitude(bool& below_zero) const {
   Limbs positive = positive_;
   Limbs negative = negative_;
   Trim(positive);
   Trim(negative);
-  const bool below_zero = Compare(positive, negative) < 0;
-  const Limbs difference = below_zero ? Subtract(negative, positive) : Subtract(positive, negative);
-  const double magnitude = RoundRatio(difference, kLeastExponent, divisor, 1);
+  below_zero = Compare(positive, negative) < 0;
+  return below_zero ? Subtract(negative, positive) : Subtract(positive, negative);
+}
+
+double ExactMoments::Ratio(std::uint32_t divisor) const {
+  bool below_zero = false;
+  const double magnitude = RoundRatio(SumMagnitude(below_zero), kLeastExponent, divisor, 1);
   return below_zero ? -magnitude : magnitude;
 }
 
@@ -102,14 +106,10 @@ double ExactMoments::Sum() const {
 double ExactMoments::StandardDeviation(Divisor divisor) const {
   // sum (x - mean)^2 = (N Q - S^2) / N, in units of 2^-2148; over N (or N -
   // 1) again, and the root takes the units to 2^-1074.
-  Limbs positive = positive_;
-  Limbs negative = negative_;
   Limbs squares = squares_;
-  Trim(positive);
-  Trim(negative);
   Trim(squares);
-  const Limbs sum =
-      Compare(positive, negative) < 0 ? Subtract(negative, positive) : Subtract(positive, negative);
+  bool below_zero = false;
+  const Limbs sum = SumMagnitude(below_zero);
   const Limbs spread = Subtract(MultiplySmall(squares, count_), Multiply(sum, sum));
   const std::uint32_t second = divisor == Divisor::kSample ? count_ - 1 : count_;
   // Scale by 4^k, so that the root has kBitsKept bits at least.

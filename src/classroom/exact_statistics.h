@@ -42,6 +42,8 @@ class ExactMoments {
  private:
   // The sum over divisor, correctly rounded.
   double Ratio(std::uint32_t divisor) const;
+  // |the sum|, in units of 2^-1074, and its sign.
+  std::vector<std::uint32_t> SumMagnitude(bool& below_zero) const;
 
   // Limbs of 32 bits, least significant first.
   using Limbs = std::vector<std::uint32_t>;

@@ -23,6 +23,17 @@ std::wstring Wide(std::string_view utf8) {
   return wide;
 }
 
+// Wide text in a code page's bytes (CP_UTF8 or CP_ACP).
+std::string Narrow(std::wstring_view wide, UINT code_page) {
+  if (wide.empty()) return {};
+  const int length = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), out.data(), length,
+                      nullptr, nullptr);
+  return out;
+}
+
 class Handle {
  public:
   explicit Handle(HANDLE handle) : handle_(handle) {}
@@ -105,27 +116,12 @@ bool SameFile(std::string_view a, std::string_view b) {
 }
 
 std::string SystemText(std::string_view utf8) {
-  const std::wstring wide = Wide(utf8);
-  if (wide.empty()) return {};
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), length,
-                      nullptr, nullptr);
-  return out;
+  return Narrow(Wide(utf8), CP_ACP);
 }
 
 std::vector<std::string> Utf8Arguments(int count, wchar_t** arguments) {
   std::vector<std::string> out;
-  for (int i = 0; i < count; ++i) {
-    const std::wstring_view wide(arguments[i]);
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                        nullptr, nullptr);
-    out.push_back(std::move(text));
-  }
+  for (int i = 0; i < count; ++i) out.push_back(Narrow(arguments[i], CP_UTF8));
   return out;
 }
 
