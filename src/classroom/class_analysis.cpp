@@ -1,6 +1,7 @@
 #include "classroom/class_analysis.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calculator/calculator.h"
 #include "classroom/shift_jis.h"
@@ -156,6 +157,26 @@ std::vector<std::size_t> ChooseSubjects(const Table& table, const ClassOptions& 
   return columns;
 }
 
+// The sum of a few scores, exact and correctly rounded: the plain double sum
+// where no step of it rounds (Knuth's two-sum finds each step's error; a
+// class's whole-number and short decimal scores add up so), else the big
+// integers' sum.
+double ExactSum(const std::vector<double>& scores) {
+  double sum = 0;
+  bool exact = true;
+  for (const double score : scores) {
+    const double next = sum + score;
+    const double score_part = next - sum;
+    const double sum_part = next - score_part;
+    exact = exact && (sum - sum_part) + (score - score_part) == 0;
+    sum = next;
+  }
+  if (exact && std::isfinite(sum)) return sum;
+  ExactMoments moments;
+  for (const double score : scores) moments.Add(score);
+  return moments.Sum();
+}
+
 // The statistics, 偏差値, answers and ranks of one subject from its scores
 // (present[i] says whether row i has one).
 void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<double>& scores,
@@ -259,15 +280,16 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
   }
   if (options.total && !columns.empty()) {
     // Each row's sum, exact and correctly rounded, of the scores kept above.
+    std::vector<double> row_scores;
     for (std::size_t r = 0; r < rows; ++r) {
-      ExactMoments sum;
+      row_scores.clear();
       present[r] = true;
       for (std::size_t subject = 0; subject < columns.size(); ++subject) {
         const ScoreResult result = analysis.Result(subject, r);
         present[r] = present[r] && result.present;
-        if (result.present) sum.Add(result.score);
+        if (result.present) row_scores.push_back(result.score);
       }
-      scores[r] = present[r] ? sum.Sum() : 0;
+      scores[r] = present[r] ? ExactSum(row_scores) : 0;
       if (!present[r]) ++analysis.subjects.back().missing;
     }
     Score(analysis, subjects - 1, scores, present, options.divisor);

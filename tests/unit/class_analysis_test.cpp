@@ -124,6 +124,11 @@ TEST(ClassAnalysis, TotalSampleAndSubjectsWithoutHensachi) {
   EXPECT_EQ(analysis.Result(3, 1).score, 75);
   EXPECT_FALSE(analysis.Result(3, 2).present);
   EXPECT_EQ(analysis.notes.back().kind, ClassNote::Kind::kNoHensachi);
+  // A total whose plain double sum rounds is the exact sum: 1e16 + 1 + 1
+  // is 10000000000000002, where adding in turn gives 1e16.
+  const ClassAnalysis big = AnalyseClass(ReadTable("n,a,b,c\nA,1e16,1,1\nB,0,5,6\n"), options);
+  EXPECT_EQ(big.Result(3, 0).score, 10000000000000002.0);
+  EXPECT_EQ(big.Result(3, 1).score, 11);
   // The sample's deviation of a: sqrt(800 / 2) = 20, the population's less.
   options.total = false;
   options.divisor = Divisor::kSample;
