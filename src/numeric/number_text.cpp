@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "numeric/decimal_powers.h"
 
@@ -18,6 +19,11 @@ constexpr std::uint64_t kTenTo9 = 1000000000;  // kDigitCount is two halves of n
 // log10(2) in 16-bit fixed point: floor(e * kLog10Of2 / 65536) is a decimal
 // exponent that never exceeds that of 2^e.
 constexpr int kLog10Of2 = 19728;
+// The short road: below kShortRoadLimit a value's 18 digits lie within
+// 1e-10 of it in hundredths, so where the value in hundredths is farther than
+// kTieMargin from a tie the text is the nearest hundredth's.
+constexpr double kShortRoadLimit = 1e4;  // hundredths below 1e6: exact in a double, ulp 1.2e-10
+constexpr double kTieMargin = 1e-6;
 
 // A run of decimal digits, with room for a carry into a new first digit.
 struct Digits {
@@ -50,7 +56,48 @@ struct Digits {
 
 }  // namespace
 
+namespace {
+
+// Right-justifies the text that ends at `out` in the field; a longer text
+// stands whole.
+std::string_view Justified(char* text, const char* out) {
+  const auto length = static_cast<int>(out - text);
+  const int padding = length < kNumberFieldWidth ? kNumberFieldWidth - length : 0;
+  std::memset(text - padding, ' ', static_cast<std::size_t>(padding));
+  return {text - padding, static_cast<std::size_t>(length + padding)};
+}
+
+// The text of a magnitude below kShortRoadLimit whose hundredths lie clear of
+// a tie, or nothing: the same text as the digits give, without them.
+std::optional<std::string_view> ShortRoad(double value, NumberTextBuffer& buffer) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < kShortRoadLimit)) return std::nullopt;
+  const double hundredths = magnitude * 100;
+  const double below = std::floor(hundredths);
+  if (std::fabs(hundredths - below - 0.5) <= kTieMargin) return std::nullopt;
+  auto rounded = static_cast<std::uint32_t>(below) + (hundredths - below > 0.5 ? 1U : 0U);
+  // Written backwards from the last decimal: at least one integer digit.
+  char digits[8];
+  char* first = digits + sizeof digits;
+  for (int written = 0; written < kDecimals + 1 || rounded != 0; ++written, rounded /= 10) {
+    *--first = static_cast<char>('0' + rounded % 10);
+  }
+  char* out = buffer.bytes + kNumberFieldWidth;
+  char* const text = out;
+  if (std::signbit(value)) *out++ = '-';
+  const auto integer_digits = static_cast<std::size_t>(digits + sizeof digits - first - kDecimals);
+  std::memcpy(out, first, integer_digits);
+  out += integer_digits;
+  *out++ = '.';
+  std::memcpy(out, first + integer_digits, kDecimals);
+  out += kDecimals;
+  return Justified(text, out);
+}
+
+}  // namespace
+
 std::string_view NumberText(double value, NumberTextBuffer& buffer) {
+  if (const std::optional<std::string_view> text = ShortRoad(value, buffer)) return *text;
   const bool negative = std::signbit(value);
   const Extended magnitude = Abs(Extended{value});
 
@@ -118,9 +165,5 @@ std::string_view NumberText(double value, NumberTextBuffer& buffer) {
     }
     out += kExponentWidth;
   }
-  // Right-justified in the field; a longer text stands whole.
-  const auto length = static_cast<int>(out - text);
-  const int padding = length < kNumberFieldWidth ? kNumberFieldWidth - length : 0;
-  std::memset(text - padding, ' ', static_cast<std::size_t>(padding));
-  return {text - padding, static_cast<std::size_t>(length + padding)};
+  return Justified(text, out);
 }

@@ -11,6 +11,10 @@
 // " d.dE+dddd". The sign comes from the sign bit alone, so negative zero and
 // tiny negative values show as -0.00.
 //
+// Below 10^4 the 18 digits lie so near the value that only a value within
+// 10^-8 of a tie can round otherwise than the value itself: every other one
+// takes a short road, the nearest hundredth, without the digits.
+//
 //   NumberTextBuffer b;
 //   NumberText(2.2753, b) == " 2.28"          (padded to the field of 5)
 //   NumberText(100, b) == "100.00"            (a longer text is whole)

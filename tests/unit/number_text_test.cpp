@@ -74,4 +74,28 @@ TEST(NumberText, AgreesWithExactDecimalRounding) {
   EXPECT_GT(compared, 200000);
 }
 
+// Below 10^4 a value clear of a tie takes the short road, one near a tie the
+// digits; both agree with the exact rounding on either side of the border
+// between them and of the one at 10^4.
+TEST(NumberText, ShortRoadAndDigitsAgree) {
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> magnitude(0.0, 2e4);
+  NumberTextBuffer buffer;
+  for (int i = 0; i < 200000; ++i) {
+    const double value = magnitude(random);
+    const double hundredths = value * 100;
+    if (std::fabs(hundredths - std::floor(hundredths) - 0.5) < 1e-9) continue;
+    ASSERT_EQ(NumberText(value, buffer), ExactRounding(value)) << std::hexfloat << value;
+  }
+  for (const double tie : {0.125, 2.275, 15.865, 9999.995, 10000.005}) {
+    for (const double offset : {0.0, 0.5e-8, 0.99e-8, 1.01e-8, 2e-8, 1e-6}) {
+      for (const double value : {tie - offset, tie + offset}) {
+        ASSERT_EQ(NumberText(value, buffer), ExactRounding(value)) << std::hexfloat << value;
+      }
+    }
+  }
+  EXPECT_EQ(NumberText(9999.996, buffer), "10000.00");  // the carry at the border
+  EXPECT_EQ(NumberText(-9999.994, buffer), "-9999.99");
+}
+
 }  // namespace
