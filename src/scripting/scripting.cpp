@@ -64,12 +64,16 @@ class LineTokens {
   explicit LineTokens(platform::Streams& streams) : input_(streams, storage_) {}
 
   // The next line's first token, or false at the end of the input; line is
-  // the line's number, from 1. Lines without a token are passed over.
-  bool Next(std::string& token, std::int64_t& line) {
+  // the line's number, from 1. Lines without a token are passed over. The
+  // token is seen in place where it lies whole in the buffer, and copied
+  // otherwise; it holds until the next call.
+  bool Next(std::string_view& token, std::int64_t& line) {
     for (;;) {
-      token.clear();
+      copied_.clear();
+      token = {};
       bool started = false;     // the line has a byte
       bool past_token = false;  // the rest of the line is ignored
+      bool in_place = false;    // token points into the buffer
       int byte = -1;
       // The line's bytes, a buffered stretch at a time: up to its end, or
       // the buffer's, scanned in place.
@@ -78,23 +82,34 @@ class LineTokens {
         std::size_t end = 0;  // the first CR or LF: a plain loop, where find_first_of
                               // would search the pair for every byte
         while (end < stretch.size() && stretch[end] != '\n' && stretch[end] != '\r') ++end;
-        if (end == stretch.size()) end = std::string_view::npos;
+        const bool line_ends = end < stretch.size();
         const std::string_view part = stretch.substr(0, end);
         started = started || !part.empty();
         for (std::size_t i = 0; i < part.size() && !past_token; ++i) {
-          const unsigned char c = static_cast<unsigned char>(part[i]);
-          if (c > kLastBlank) {
+          if (static_cast<unsigned char>(part[i]) > kLastBlank) {
             // The token's bytes up to the next blank, at once.
             std::size_t stop = i;
             while (stop < part.size() && static_cast<unsigned char>(part[stop]) > kLastBlank)
               ++stop;
-            token.append(part, i, stop - i);
+            if (token.empty() && stop < part.size() + (line_ends ? 1 : 0)) {
+              token = part.substr(i, stop - i);  // whole here: ends before the stretch does
+              in_place = true;
+            } else {
+              copied_.append(part, i, stop - i);
+              token = copied_;
+            }
             i = stop - 1;
           } else if (!token.empty()) {
             past_token = true;
           }
         }
-        if (end == std::string_view::npos) {
+        if (!line_ends) {
+          // The buffer is refilled: a token that runs to its end is kept.
+          if (in_place) {
+            copied_.assign(token);
+            token = copied_;
+            in_place = false;
+          }
           input_.Skip(stretch.size());
           continue;
         }
@@ -103,6 +118,10 @@ class LineTokens {
         break;
       }
       if (byte < 0 && !started) return false;
+      if (byte == '\r' && input_.Buffered().empty() && in_place) {
+        copied_.assign(token);  // looking past the CR refills the buffer
+        token = copied_;
+      }
       if (byte == '\r' && Peek() == '\n') Take();
       ++line_;
       if (!token.empty()) {
@@ -135,6 +154,7 @@ class LineTokens {
 
   unsigned char storage_[1 << 16] = {};
   InputBuffer input_;
+  std::string copied_;  // a token that does not lie whole in the buffer
   std::int64_t line_ = 0;
   int error_ = platform::kNoError;
 };
@@ -164,7 +184,7 @@ int RunBatch(const ScriptSettings& settings, std::span<const std::string_view> s
     return Finish(streams, output, all_answered);
   }
   LineTokens lines(streams);
-  std::string token;
+  std::string_view token;
   std::int64_t line = 0;
   while (lines.Next(token, line)) {
     all_answered &= Answer(streams, output, token, {"line", line}, settings.columns, memo);
