@@ -230,16 +230,20 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
 
 }  // namespace
 
-std::optional<double> CellScore(std::string_view cell, TableEncoding encoding) {
+ScoreReading CellReading(std::string_view cell, TableEncoding encoding) {
   // Most cells are ASCII already, and read in place.
   std::optional<std::string> ascii;
   if (!IsAscii(cell)) {
     ascii = AsciiOf(cell, encoding);
-    if (!ascii) return std::nullopt;
+    if (!ascii) return {ScoreReading::Status::kNotANumber};
   }
   const std::string_view token = Trimmed(ascii ? std::string_view(*ascii) : cell);
-  if (token.empty()) return std::nullopt;
-  const ScoreReading reading = ReadScore(token);
+  if (token.empty()) return {ScoreReading::Status::kNotANumber};
+  return ReadScore(token);
+}
+
+std::optional<double> CellScore(std::string_view cell, TableEncoding encoding) {
+  const ScoreReading reading = CellReading(cell, encoding);
   if (reading.status != ScoreReading::Status::kNumber) return std::nullopt;
   return reading.value;
 }

@@ -34,6 +34,8 @@
 #include "classroom/exact_statistics.h"
 #include "classroom/table_reader.h"
 
+struct ScoreReading;  // calculator/calculator.h
+
 struct ClassOptions {
   Divisor divisor = Divisor::kPopulation;
   // The subjects by header name, in UTF-8 (a Shift-JIS header is compared as
@@ -121,6 +123,10 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options);
 // is not a finite number.
 //   CellScore("７２．５", TableEncoding::kUtf8) == 72.5
 std::optional<double> CellScore(std::string_view cell, TableEncoding encoding);
+// The same, with why a cell is not a number: kNotANumber (a blank cell
+// too), kTooLarge or kInfinite.
+//   CellReading(" 1e999 ", TableEncoding::kUtf8).status == ScoreReading::Status::kTooLarge
+ScoreReading CellReading(std::string_view cell, TableEncoding encoding);
 
 // A header name in UTF-8, as --subjects and messages take it.
 std::string HeaderInUtf8(const Table& table, std::size_t column);

@@ -234,3 +234,9 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis) 
   }
   return out;
 }
+
+std::string SubjectNameInUtf8(const Table& table, const SubjectSummary& subject) {
+  if (subject.column != kTotalColumn) return HeaderInUtf8(table, subject.column);
+  const ColumnNames names{NamesFor(table).japanese, TableEncoding::kUtf8};
+  return names.Of(TextId::kClassTotal, "total");
+}

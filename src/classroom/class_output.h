@@ -49,3 +49,7 @@ void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
 // lowest, highest, median and missing cells, each number in the fewest
 // digits that read back as it (shortest_text.h).
 std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis);
+
+// A subject's name in UTF-8: its header's, or the total's in the header's
+// language ("total", "合計").
+std::string SubjectNameInUtf8(const Table& table, const SubjectSummary& subject);

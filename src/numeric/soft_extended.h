@@ -14,7 +14,7 @@
 //   SoftExtended third = SoftExtended{1} / 3;
 //   third.ToDouble() == 0x1.5555555555555p-2    (the extended 0xAAAAAAAAAAAAAAABp-65)
 //
-// The flags, like the x87's status word, are one record for the program:
+// The flags, like the x87's status word, are one record for each thread:
 // SoftExtendedFlags() reads them and ClearSoftExtendedFlags() clears them.
 // Constant evaluation leaves them alone.
 #pragma once
@@ -29,7 +29,7 @@
 #include "numeric/extended_format.h"
 
 namespace soft_extended_detail {
-inline ExtendedFlagSet flags;
+inline thread_local ExtendedFlagSet flags;
 __extension__ typedef unsigned __int128 U128;  // GCC and clang; 64-bit targets
 
 constexpr int kBias = 16383;

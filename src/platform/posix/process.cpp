@@ -1,5 +1,7 @@
 // The process's services on POSIX: the executable's name from
-// /proc/self/exe, and its load address from the linker. The system's
+// /proc/self/exe, and the load address of the module this code is linked
+// into (the program, or the shared library of the interface) from the
+// linker's symbol for its ELF header. The system's
 // conventions are in shift_jis_system.cpp.
 #include <unistd.h>
 
@@ -7,7 +9,9 @@
 
 #include "platform/platform.h"
 
-extern "C" const char __executable_start[];  // provided by the linker
+// Provided by the linker in every module: the executable's start, where its
+// ELF header lies, or the shared library's.
+extern "C" const char __ehdr_start[] __attribute__((visibility("hidden")));
 
 namespace platform {
 
@@ -25,7 +29,7 @@ std::string ModuleName() {
 }
 
 std::uintptr_t ModuleBase() {
-  return reinterpret_cast<std::uintptr_t>(__executable_start);
+  return reinterpret_cast<std::uintptr_t>(__ehdr_start);
 }
 
 }  // namespace platform
