@@ -1,0 +1,404 @@
+// The programming interface (deviation_rank.h): each function checks its
+// arguments, runs the calculator or the class core with the floating-point
+// settings the answers need, gives the caller's settings back, and turns
+// what the core raises into a status. It is this front-end's last-chance
+// handler: no exception crosses into C.
+#include "interface/deviation_rank.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator/calculator.h"
+#include "classroom/class_analysis.h"
+#include "classroom/class_output.h"
+#include "classroom/table_reader.h"
+#include "conversion/score_conversion.h"
+#include "failure/errors.h"
+#include "failure/floating_point_faults.h"
+#include "numeric/number_text.h"
+
+// A class as the interface hands it out: the table with its analysis, and
+// the subjects' names in UTF-8.
+struct dr_class {
+  Table table;
+  ClassAnalysis analysis;
+  std::vector<std::string> names;
+};
+
+namespace {
+
+// The caller's floating-point settings, kept while a call runs with the
+// answers' own (extended precision, rounding to nearest) and given back.
+class CallSettings {
+ public:
+  CallSettings() {
+    std::fegetenv(&caller_);
+    SetFloatingPointSettings();
+  }
+  ~CallSettings() { std::fesetenv(&caller_); }
+  CallSettings(const CallSettings&) = delete;
+  CallSettings& operator=(const CallSettings&) = delete;
+
+ private:
+  std::fenv_t caller_;
+};
+
+bool Finite(double value) {
+  return std::isfinite(value);
+}
+
+template <typename... Values>
+bool AllFinite(Values... values) {
+  return (Finite(values) && ...);
+}
+
+dr_status StatusOf(ScoreReading::Status status) {
+  switch (status) {
+    case ScoreReading::Status::kNumber: return DR_OK;
+    case ScoreReading::Status::kNotANumber: return DR_NOT_A_NUMBER;
+    case ScoreReading::Status::kTooLarge: return DR_TOO_LARGE;
+    case ScoreReading::Status::kInfinite: return DR_NOT_FINITE;
+  }
+  return DR_NOT_A_NUMBER;
+}
+
+dr_table_reason ReasonOf(ETableError::Reason reason) {
+  switch (reason) {
+    case ETableError::Reason::kEmpty: return DR_TABLE_EMPTY;
+    case ETableError::Reason::kHeaderOnly: return DR_TABLE_HEADER_ONLY;
+    case ETableError::Reason::kUnterminatedQuote: return DR_TABLE_UNTERMINATED_QUOTE;
+    case ETableError::Reason::kTooManyCells: return DR_TABLE_TOO_MANY_CELLS;
+    case ETableError::Reason::kBadBytes: return DR_TABLE_BAD_BYTES;
+    case ETableError::Reason::kNulByte: return DR_TABLE_NUL_BYTE;
+    case ETableError::Reason::kCellTooLong: return DR_TABLE_CELL_TOO_LONG;
+    case ETableError::Reason::kTooManyColumns: return DR_TABLE_TOO_MANY_COLUMNS;
+    case ETableError::Reason::kTooLarge: return DR_TABLE_TOO_LARGE;
+    case ETableError::Reason::kDuplicateHeader: return DR_TABLE_DUPLICATE_HEADER;
+    case ETableError::Reason::kTooSparse: return DR_TABLE_TOO_SPARSE;
+  }
+  return DR_TABLE_BAD_BYTES;
+}
+
+// Runs work, which returns a status, under the answers' settings; what it
+// raises becomes a status.
+template <typename Work>
+dr_status Run(Work work) noexcept {
+  try {
+    const CallSettings settings;
+    return work();
+  } catch (const std::bad_alloc&) {
+    return DR_NO_MEMORY;
+  } catch (...) {
+    return DR_NO_MEMORY;  // the core raises nothing else on checked arguments
+  }
+}
+
+// A double result, or DR_TOO_LARGE where it left the range.
+dr_status Store(std::optional<double> found, double* out, dr_status otherwise = DR_TOO_LARGE) {
+  if (!found) return otherwise;
+  *out = *found;
+  return DR_OK;
+}
+
+// Bytes copied into memory the caller frees with dr_free.
+dr_status Hand(const std::string& text, char** bytes, std::size_t* size) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return DR_NO_MEMORY;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  *bytes = copy;
+  *size = text.size();
+  return DR_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* dr_status_name(dr_status status) {
+  switch (status) {
+    case DR_OK: return "DR_OK";
+    case DR_NOT_A_NUMBER: return "DR_NOT_A_NUMBER";
+    case DR_TOO_LARGE: return "DR_TOO_LARGE";
+    case DR_NOT_FINITE: return "DR_NOT_FINITE";
+    case DR_OUT_OF_DOMAIN: return "DR_OUT_OF_DOMAIN";
+    case DR_NO_ANSWER: return "DR_NO_ANSWER";
+    case DR_TABLE_REFUSED: return "DR_TABLE_REFUSED";
+    case DR_UNKNOWN_SUBJECT: return "DR_UNKNOWN_SUBJECT";
+    case DR_NO_MEMORY: return "DR_NO_MEMORY";
+    case DR_BAD_ARGUMENT: return "DR_BAD_ARGUMENT";
+  }
+  return "DR_UNKNOWN_STATUS";
+}
+
+const char* dr_version(void) {
+  return DEVIATION_RANK_VERSION;
+}
+
+dr_status dr_read_number(const char* text, size_t size, double* value) {
+  if ((text == nullptr && size != 0) || value == nullptr) return DR_BAD_ARGUMENT;
+  return Run([&] {
+    const ScoreReading reading =
+        CellReading(std::string_view(text == nullptr ? "" : text, size), TableEncoding::kUtf8);
+    if (reading.status == ScoreReading::Status::kNumber) *value = reading.value;
+    return StatusOf(reading.status);
+  });
+}
+
+dr_status dr_top_percent(double hensachi, double* percent) {
+  if (percent == nullptr) return DR_BAD_ARGUMENT;
+  if (!Finite(hensachi)) return DR_NOT_FINITE;
+  return Run([&] {
+    *percent = TopPercentFor(hensachi);
+    return DR_OK;
+  });
+}
+
+dr_status dr_answer_text(double value, dr_text* text) {
+  if (text == nullptr) return DR_BAD_ARGUMENT;
+  if (!Finite(value)) return DR_NOT_FINITE;
+  return Run([&] {
+    NumberTextBuffer buffer;
+    const std::string_view answer = AnswerText(value, buffer);
+    static_assert(NumberTextBuffer::kCapacity <= DR_TEXT_CAPACITY);
+    std::memcpy(text->bytes, answer.data(), answer.size());
+    text->bytes[answer.size()] = '\0';
+    text->size = answer.size();
+    return DR_OK;
+  });
+}
+
+dr_status dr_hensachi_of_raw(double raw, double mean, double sd, double* hensachi) {
+  if (hensachi == nullptr) return DR_BAD_ARGUMENT;
+  if (!AllFinite(raw, mean, sd)) return DR_NOT_FINITE;
+  if (!(sd > 0)) return DR_OUT_OF_DOMAIN;
+  return Run([&] { return Store(DeviationOfRaw(raw, mean, sd), hensachi); });
+}
+
+dr_status dr_rank_among(double percent, int64_t people, int64_t* rank) {
+  if (rank == nullptr) return DR_BAD_ARGUMENT;
+  if (!Finite(percent)) return DR_NOT_FINITE;
+  if (people < 1 || people > kMostPeople) return DR_OUT_OF_DOMAIN;
+  return Run([&] {
+    *rank = RankAmong(percent, people);
+    return DR_OK;
+  });
+}
+
+dr_status dr_lowest_hensachi_for(double percent, double* hensachi, double* answer) {
+  if (hensachi == nullptr || answer == nullptr) return DR_BAD_ARGUMENT;
+  if (!Finite(percent)) return DR_NOT_FINITE;
+  return Run([&] {
+    const std::optional<ScoreAndAnswer> found = LowestScoreForTopPercent(percent);
+    if (!found) return DR_NO_ANSWER;
+    *hensachi = found->score;
+    *answer = found->top_percent;
+    return DR_OK;
+  });
+}
+
+dr_status dr_exact_top_percent(double hensachi, double* percent) {
+  if (percent == nullptr) return DR_BAD_ARGUMENT;
+  if (!Finite(hensachi)) return DR_NOT_FINITE;
+  return Run([&] {
+    *percent = ExactTopPercent(hensachi);
+    return DR_OK;
+  });
+}
+
+dr_status dr_raw_score_for(double hensachi, double mean, double sd, double* raw) {
+  if (raw == nullptr) return DR_BAD_ARGUMENT;
+  if (!AllFinite(hensachi, mean, sd)) return DR_NOT_FINITE;
+  if (!(sd > 0)) return DR_OUT_OF_DOMAIN;
+  return Run([&] { return Store(RawScoreFor(hensachi, mean, sd), raw); });
+}
+
+dr_status dr_sd_for(double raw, double mean, double hensachi, double* sd) {
+  if (sd == nullptr) return DR_BAD_ARGUMENT;
+  if (!AllFinite(raw, mean, hensachi)) return DR_NOT_FINITE;
+  if (hensachi == kScaleMean) return DR_NO_ANSWER;
+  return Run([&] {
+    const std::optional<double> found = DeviationFromScore(raw, mean, hensachi);
+    // Empty where the result is not above 0 (no sd fits) or leaves the range.
+    if (!found) {
+      const long double estimate = 10.0L * (static_cast<long double>(raw) - mean) /
+                                   (static_cast<long double>(hensachi) - kScaleMean);
+      return estimate > 0 ? DR_TOO_LARGE : DR_NO_ANSWER;
+    }
+    *sd = *found;
+    return DR_OK;
+  });
+}
+
+dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* options,
+                        dr_class** result, dr_class_error* error) {
+  if ((bytes == nullptr && size != 0) || result == nullptr) return DR_BAD_ARGUMENT;
+  const dr_class_options defaults{};
+  const dr_class_options& given = options != nullptr ? *options : defaults;
+  if (given.subject_count != 0 && given.subjects == nullptr) return DR_BAD_ARGUMENT;
+  for (std::size_t i = 0; i < given.subject_count; ++i) {
+    if (given.subjects[i] == nullptr) return DR_BAD_ARGUMENT;
+  }
+  if (error != nullptr) *error = {};
+  *result = nullptr;
+  return Run([&] {
+    TableOptions table_options;
+    if (given.separator == DR_SEPARATOR_COMMA) table_options.separator = ',';
+    if (given.separator == DR_SEPARATOR_TAB) table_options.separator = '\t';
+    if (given.encoding == DR_ENCODING_UTF8) table_options.encoding = TableEncoding::kUtf8;
+    if (given.encoding == DR_ENCODING_SHIFT_JIS) table_options.encoding = TableEncoding::kShiftJis;
+    ClassOptions class_options;
+    class_options.divisor = given.sample != 0 ? Divisor::kSample : Divisor::kPopulation;
+    class_options.total = given.total != 0;
+    for (std::size_t i = 0; i < given.subject_count; ++i) {
+      class_options.subjects.emplace_back(given.subjects[i]);
+    }
+    auto analysed = std::make_unique<dr_class>();
+    try {
+      analysed->table =
+          ReadTable(std::string_view(bytes == nullptr ? "" : bytes, size), table_options);
+      analysed->analysis = AnalyseClass(analysed->table, class_options);
+    } catch (const ETableError& refused) {
+      if (error != nullptr) {
+        error->reason = ReasonOf(refused.reason());
+        error->line = refused.line();
+        error->column = refused.column();
+      }
+      return DR_TABLE_REFUSED;
+    } catch (const EUnknownSubject& unknown) {
+      // The name's second naming where it is named twice, else its first.
+      if (error != nullptr) {
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < class_options.subjects.size() && seen < 2; ++i) {
+          if (class_options.subjects[i] != unknown.name()) continue;
+          error->subject = i;
+          ++seen;
+        }
+      }
+      return DR_UNKNOWN_SUBJECT;
+    }
+    for (const SubjectSummary& subject : analysed->analysis.subjects) {
+      analysed->names.push_back(SubjectNameInUtf8(analysed->table, subject));
+    }
+    *result = analysed.release();
+    return DR_OK;
+  });
+}
+
+void dr_class_free(dr_class* analysed) {
+  delete analysed;
+}
+
+size_t dr_class_subject_count(const dr_class* analysed) {
+  return analysed == nullptr ? 0 : analysed->analysis.subjects.size();
+}
+
+size_t dr_class_student_count(const dr_class* analysed) {
+  return analysed == nullptr ? 0 : analysed->table.rows.size();
+}
+
+size_t dr_class_column_count(const dr_class* analysed) {
+  return analysed == nullptr ? 0 : analysed->table.header.size();
+}
+
+dr_status dr_class_cell(const dr_class* analysed, size_t row, size_t column, const char** text,
+                        size_t* size) {
+  if (analysed == nullptr || text == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  const Table& table = analysed->table;
+  if (row > table.rows.size() || column >= table.header.size()) return DR_BAD_ARGUMENT;
+  const std::string_view cell =
+      row == 0 ? table.HeaderName(column) : table.At(table.rows[row - 1], column);
+  *text = cell.data();
+  *size = cell.size();
+  return DR_OK;
+}
+
+dr_status dr_class_subject(const dr_class* analysed, size_t subject, dr_subject* out) {
+  if (analysed == nullptr || out == nullptr) return DR_BAD_ARGUMENT;
+  if (subject >= analysed->analysis.subjects.size()) return DR_BAD_ARGUMENT;
+  const SubjectSummary& s = analysed->analysis.subjects[subject];
+  *out = {};
+  out->name = analysed->names[subject].c_str();
+  out->column = s.column == kTotalColumn ? DR_TOTAL_COLUMN : s.column;
+  out->count = s.count;
+  out->missing = s.missing;
+  out->mean = s.mean;
+  out->sd = s.deviation;
+  out->lowest = s.lowest;
+  out->highest = s.highest;
+  out->median = s.median;
+  out->has_sd = s.has_deviation ? 1 : 0;
+  out->has_hensachi = s.has_hensachi ? 1 : 0;
+  return DR_OK;
+}
+
+dr_status dr_class_result(const dr_class* analysed, size_t student, size_t subject,
+                          dr_result* out) {
+  if (analysed == nullptr || out == nullptr) return DR_BAD_ARGUMENT;
+  if (student >= analysed->table.rows.size() || subject >= analysed->analysis.subjects.size()) {
+    return DR_BAD_ARGUMENT;
+  }
+  const ScoreResult r = analysed->analysis.Result(subject, student);
+  *out = {};
+  out->present = r.present ? 1 : 0;
+  out->score = r.score;
+  out->scored = r.scored ? 1 : 0;
+  out->hensachi = r.deviation;
+  out->top_percent = r.top_percent;
+  out->rank = r.rank;
+  return DR_OK;
+}
+
+size_t dr_class_note_count(const dr_class* analysed) {
+  return analysed == nullptr ? 0 : analysed->analysis.notes.size();
+}
+
+dr_status dr_class_note(const dr_class* analysed, size_t index, dr_note* out) {
+  if (analysed == nullptr || out == nullptr) return DR_BAD_ARGUMENT;
+  if (index >= analysed->analysis.notes.size()) return DR_BAD_ARGUMENT;
+  const ClassNote& note = analysed->analysis.notes[index];
+  *out = {};
+  out->kind =
+      note.kind == ClassNote::Kind::kMissingScore ? DR_NOTE_MISSING_SCORE : DR_NOTE_NO_HENSACHI;
+  out->subject = note.subject;
+  out->line = note.line;
+  out->column = note.column;
+  out->text = note.text.data();
+  out->size = note.text.size();
+  return DR_OK;
+}
+
+dr_status dr_class_table_text(const dr_class* analysed, const dr_output_options* options,
+                              char** bytes, size_t* size) {
+  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  const dr_output_options defaults{};
+  const dr_output_options& given = options != nullptr ? *options : defaults;
+  if (given.people < 0 || given.people > kMostPeople) return DR_OUT_OF_DOMAIN;
+  return Run([&] {
+    ClassOutputOptions output;
+    output.byte_order_mark = given.byte_order_mark != 0;
+    if (given.people > 0) output.people = given.people;
+    output.exact = given.exact != 0;
+    return Hand(ClassTableText(analysed->table, analysed->analysis, output), bytes, size);
+  });
+}
+
+dr_status dr_class_summary_text(const dr_class* analysed, char** bytes, size_t* size) {
+  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  return Run(
+      [&] { return Hand(ClassSummaryText(analysed->table, analysed->analysis), bytes, size); });
+}
+
+void dr_free(void* bytes) {
+  std::free(bytes);
+}
+
+}  // extern "C"

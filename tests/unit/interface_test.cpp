@@ -1,0 +1,288 @@
+// The programming interface: the statuses of every refusal, the answers
+// against the calculator's, the caller's floating-point settings kept, and
+// the class functions against --class's expected files.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "interface/deviation_rank.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string Fixture(const std::string& name) {
+  std::ifstream file(std::string(DEVIATION_RANK_CLASSES_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(file) << name;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(Interface, ReadsNumbersAsTheFieldsTakeThem) {
+  struct Case {
+    const char* text;
+    dr_status status;
+    double value;
+  };
+  const Case cases[] = {
+      {"70", DR_OK, 70},
+      {" 72.5\t", DR_OK, 72.5},
+      {"\xEF\xBC\x97\xEF\xBC\x90", DR_OK, 70},  // ７０
+      {"\xEF\xBC\x8D\xEF\xBC\x93", DR_OK, -3},  // －３
+      {"\xE3\x80\x80"
+       "1e2",
+       DR_OK, 100},  // an ideographic space first
+      {"--help", DR_NOT_A_NUMBER, 0},
+      {"--table", DR_NOT_A_NUMBER, 0},
+      {"-", DR_NOT_A_NUMBER, 0},
+      {"", DR_NOT_A_NUMBER, 0},
+      {"70.", DR_OK, 70},
+      {"abc", DR_NOT_A_NUMBER, 0},
+      {"1e400", DR_TOO_LARGE, 0},
+      {"1e99999", DR_NOT_FINITE, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(dr_read_number(c.text, std::strlen(c.text), &value), c.status) << c.text;
+    // A refusal leaves the value as it was.
+    EXPECT_EQ(value, c.status == DR_OK ? c.value : -1) << c.text;
+  }
+  EXPECT_EQ(dr_read_number("70", 2, nullptr), DR_BAD_ARGUMENT);
+}
+
+TEST(Interface, OneScoreAnswersAsTheCalculator) {
+  double percent = 0;
+  ASSERT_EQ(dr_top_percent(70, &percent), DR_OK);
+  dr_text text;
+  ASSERT_EQ(dr_answer_text(percent, &text), DR_OK);
+  EXPECT_STREQ(text.bytes, "2.28");
+  EXPECT_EQ(text.size, 4U);
+  ASSERT_EQ(dr_top_percent(1e20, &percent), DR_OK);  // the classic answer, not a percentage
+  ASSERT_EQ(dr_answer_text(percent, &text), DR_OK);
+  EXPECT_STREQ(text.bytes, "-1994711402007163650.00");
+
+  double hensachi = 0;
+  EXPECT_EQ(dr_hensachi_of_raw(82, 70, 8, &hensachi), DR_OK);
+  EXPECT_EQ(hensachi, 65);
+  std::int64_t rank = 0;
+  EXPECT_EQ(dr_rank_among(2.2750131948179, 1000, &rank), DR_OK);
+  EXPECT_EQ(rank, 23);
+  double answer = 0;
+  EXPECT_EQ(dr_lowest_hensachi_for(2.28, &hensachi, &answer), DR_OK);
+  EXPECT_EQ(hensachi, 69.99);  // answered 2.28 as well
+  ASSERT_EQ(dr_answer_text(answer, &text), DR_OK);
+  EXPECT_STREQ(text.bytes, "2.28");
+  EXPECT_EQ(dr_exact_top_percent(70, &percent), DR_OK);
+  EXPECT_NEAR(percent, 2.2750131948179207, 1e-14);
+  double raw = 0;
+  EXPECT_EQ(dr_raw_score_for(60, 55, 8, &raw), DR_OK);
+  EXPECT_EQ(raw, 63);
+  double sd = 0;
+  EXPECT_EQ(dr_sd_for(72, 60, 65, &sd), DR_OK);
+  EXPECT_EQ(sd, 8);
+}
+
+TEST(Interface, RefusalsAreStatuses) {
+  double out = 0;
+  std::int64_t rank = 0;
+  dr_text text;
+  struct Case {
+    const char* what;
+    dr_status status;
+    dr_status expected;
+  };
+  const Case cases[] = {
+      {"infinite score", dr_top_percent(kInfinity, &out), DR_NOT_FINITE},
+      {"NaN score", dr_top_percent(kNaN, &out), DR_NOT_FINITE},
+      {"infinite text", dr_answer_text(-kInfinity, &text), DR_NOT_FINITE},
+      {"sd of 0", dr_hensachi_of_raw(70, 60, 0, &out), DR_OUT_OF_DOMAIN},
+      {"negative sd", dr_hensachi_of_raw(70, 60, -1, &out), DR_OUT_OF_DOMAIN},
+      {"tiny sd", dr_hensachi_of_raw(1e300, 0, 1e-300, &out), DR_TOO_LARGE},
+      {"no people", dr_rank_among(2.28, 0, &rank), DR_OUT_OF_DOMAIN},
+      {"too many people", dr_rank_among(2.28, DR_MOST_PEOPLE + 1, &rank), DR_OUT_OF_DOMAIN},
+      {"negative percentage", dr_lowest_hensachi_for(-1, &out, &out), DR_NO_ANSWER},
+      {"raw score beyond doubles", dr_raw_score_for(1e308, 0, 1e308, &out), DR_TOO_LARGE},
+      {"hensachi 50 fits any sd", dr_sd_for(60, 50, 50, &out), DR_NO_ANSWER},
+      {"no sd above 0", dr_sd_for(40, 50, 60, &out), DR_NO_ANSWER},
+      {"null result", dr_top_percent(70, nullptr), DR_BAD_ARGUMENT},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.status, c.expected) << c.what;
+  EXPECT_STREQ(dr_status_name(DR_OUT_OF_DOMAIN), "DR_OUT_OF_DOMAIN");
+}
+
+// A caller that rounds towards zero, or (on the x87) with a 53-bit
+// significand, gets the same answers, and its settings back.
+TEST(Interface, KeepsTheCallersFloatingPointSettings) {
+  double expected = 0;
+  ASSERT_EQ(dr_top_percent(63.7, &expected), DR_OK);
+  std::fenv_t before;
+  std::fegetenv(&before);
+  ASSERT_EQ(std::fesetround(FE_TOWARDZERO), 0);
+#if defined(__i386__) || defined(__x86_64__)
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  const unsigned short double_precision = static_cast<unsigned short>((control & ~0x300) | 0x200);
+  __asm__ volatile("fldcw %0" : : "m"(double_precision));
+#endif
+  double percent = 0;
+  EXPECT_EQ(dr_top_percent(63.7, &percent), DR_OK);
+  EXPECT_EQ(percent, expected);
+  EXPECT_EQ(std::fegetround(), FE_TOWARDZERO);
+#if defined(__i386__) || defined(__x86_64__)
+  unsigned short after = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(after));
+  EXPECT_EQ(after, double_precision);
+#endif
+  std::fesetenv(&before);
+}
+
+struct Class {
+  dr_class* analysed = nullptr;
+  ~Class() { dr_class_free(analysed); }
+};
+
+std::string TableText(const dr_class* analysed, const dr_output_options* options = nullptr) {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  EXPECT_EQ(dr_class_table_text(analysed, options, &bytes, &size), DR_OK);
+  std::string text(bytes, size);
+  dr_free(bytes);
+  return text;
+}
+
+// The class functions give --class's bytes on its hand-checked fixtures.
+TEST(Interface, ClassGivesTheCommandLinesCells) {
+  struct Case {
+    const char* input;
+    int total;
+    std::vector<const char*> subjects;
+    const char* expected;
+    bool summary;
+  };
+  const Case cases[] = {
+      {"class.csv", 0, {}, "class.expected.csv", false},
+      {"class-sjis.csv", 0, {}, "class-sjis.expected.csv", false},
+      {"class.tsv", 0, {}, "class.expected.tsv", false},
+      {"class.csv", 1, {}, "class.summary.csv", true},
+      {"class.csv", 1, {"数学", "英語"}, "class.total.csv", false},
+  };
+  for (const Case& c : cases) {
+    const std::string input = Fixture(c.input);
+    dr_class_options options{};
+    options.total = c.total;
+    options.subjects = c.subjects.data();
+    options.subject_count = c.subjects.size();
+    Class read;
+    ASSERT_EQ(dr_class_read(input.data(), input.size(), &options, &read.analysed, nullptr), DR_OK)
+        << c.input;
+    std::string text;
+    if (c.summary) {
+      char* bytes = nullptr;
+      std::size_t size = 0;
+      ASSERT_EQ(dr_class_summary_text(read.analysed, &bytes, &size), DR_OK);
+      text.assign(bytes, size);
+      dr_free(bytes);
+    } else {
+      text = TableText(read.analysed);
+    }
+    EXPECT_EQ(text, Fixture(c.expected)) << c.input << " -> " << c.expected;
+  }
+}
+
+TEST(Interface, ClassResultsAndNotesAreTyped) {
+  const std::string input = Fixture("class.csv");
+  dr_class_options options{};
+  options.total = 1;
+  Class read;
+  ASSERT_EQ(dr_class_read(input.data(), input.size(), &options, &read.analysed, nullptr), DR_OK);
+  ASSERT_EQ(dr_class_subject_count(read.analysed), 4U);  // 国語, 数学, 英語 and the total
+  EXPECT_EQ(dr_class_student_count(read.analysed), 6U);
+  EXPECT_EQ(dr_class_column_count(read.analysed), 5U);
+  dr_subject subject;
+  ASSERT_EQ(dr_class_subject(read.analysed, 1, &subject), DR_OK);
+  EXPECT_STREQ(subject.name, "数学");
+  EXPECT_EQ(subject.column, 3U);
+  EXPECT_EQ(subject.count, 6U);
+  EXPECT_EQ(subject.mean, 71.666666666666671);
+  ASSERT_EQ(dr_class_subject(read.analysed, 3, &subject), DR_OK);
+  EXPECT_STREQ(subject.name, "合計");
+  EXPECT_EQ(subject.column, DR_TOTAL_COLUMN);
+  // 伊藤's 数学 is ８０, full-width: the highest but one, rank 2.
+  dr_result result;
+  ASSERT_EQ(dr_class_result(read.analysed, 1, 1, &result), DR_OK);
+  EXPECT_TRUE(result.present && result.scored);
+  EXPECT_EQ(result.score, 80);
+  EXPECT_EQ(result.rank, 2U);
+  // 江藤's 国語 is blank: missing, and so is the total.
+  ASSERT_EQ(dr_class_result(read.analysed, 3, 0, &result), DR_OK);
+  EXPECT_FALSE(result.present);
+  ASSERT_EQ(dr_class_result(read.analysed, 3, 3, &result), DR_OK);
+  EXPECT_FALSE(result.present);
+  ASSERT_EQ(dr_class_note_count(read.analysed), 2U);
+  dr_note note;
+  ASSERT_EQ(dr_class_note(read.analysed, 0, &note), DR_OK);
+  EXPECT_EQ(note.kind, DR_NOTE_MISSING_SCORE);
+  EXPECT_EQ(note.subject, 2U);
+  EXPECT_EQ(note.line, 2);
+  EXPECT_EQ(note.column, 5);
+  EXPECT_EQ(std::string(note.text, note.size), "欠席");
+  const char* cell = nullptr;
+  std::size_t size = 0;
+  ASSERT_EQ(dr_class_cell(read.analysed, 3, 1, &cell, &size), DR_OK);
+  EXPECT_EQ(std::string(cell, size), "上田, 花子");
+  EXPECT_EQ(dr_class_cell(read.analysed, 7, 0, &cell, &size), DR_BAD_ARGUMENT);
+  EXPECT_EQ(dr_class_result(read.analysed, 0, 4, &result), DR_BAD_ARGUMENT);
+}
+
+TEST(Interface, ClassRefusalsSayWhere) {
+  struct Case {
+    const char* input;
+    dr_table_reason reason;
+    std::int64_t line;
+    std::int64_t column;
+  };
+  const Case cases[] = {
+      {"", DR_TABLE_EMPTY, 1, 1},
+      {"name,score\n", DR_TABLE_HEADER_ONLY, 2, 1},
+      {"name,score\nA,\"70\n", DR_TABLE_UNTERMINATED_QUOTE, 2, 3},
+      {"name,score\nA,70,1\n", DR_TABLE_TOO_MANY_CELLS, 2, 6},
+      {"name,name\nA,70\n", DR_TABLE_DUPLICATE_HEADER, 1, 6},
+  };
+  for (const Case& c : cases) {
+    Class read;
+    dr_class_error error;
+    EXPECT_EQ(dr_class_read(c.input, std::strlen(c.input), nullptr, &read.analysed, &error),
+              DR_TABLE_REFUSED)
+        << c.input;
+    EXPECT_EQ(read.analysed, nullptr);
+    EXPECT_EQ(error.reason, c.reason) << c.input;
+    EXPECT_EQ(error.line, c.line) << c.input;
+    EXPECT_EQ(error.column, c.column) << c.input;
+  }
+  // A subject no column has, and one named twice: the index of the naming
+  // at fault.
+  const struct {
+    std::vector<const char*> subjects;
+    std::size_t at_fault;
+  } unknown[] = {{{"score", "理科"}, 1}, {{"score", "name", "score"}, 2}};
+  for (const auto& c : unknown) {
+    dr_class_options options{};
+    options.subjects = c.subjects.data();
+    options.subject_count = c.subjects.size();
+    Class read;
+    dr_class_error error;
+    const char input[] = "name,score\nA,70\nB,80\n";
+    EXPECT_EQ(dr_class_read(input, sizeof input - 1, &options, &read.analysed, &error),
+              DR_UNKNOWN_SUBJECT);
+    EXPECT_EQ(error.subject, c.at_fault);
+  }
+}
+
+}  // namespace
