@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Installs the .deb made by `cmake --workflow --preset package` and checks it
-# as a user meets it: the program found on PATH writes the same bytes as the
-# tested build (in both encodings), and `man` finds its page. Removes the
-# package again at the end. Needs root.
+# Installs the .deb packages made by `cmake --workflow --preset package` and
+# checks them as a user meets them: the program found on PATH writes the same
+# bytes as the tested build (in both encodings), `man` finds its page, and
+# the C example builds against the installed library and answers. Removes
+# the packages again at the end. Needs root.
 #   tools/check-deb.sh TESTED_PROGRAM
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tested=$1
-deb=$(ls build/release/deviation-rank_*.deb)
+debs=(build/release/deviation-rank_*.deb build/release/libdeviation-rank*.deb)
 
-dpkg-deb --field "$deb"  # every control field, Depends included
-dpkg-deb --contents "$deb"
-dpkg -i "$deb"
-trap 'dpkg -r deviation-rank >/dev/null' EXIT
+for deb in "${debs[@]}"; do
+  dpkg-deb --field "$deb"  # every control field, Depends included
+  dpkg-deb --contents "$deb"
+done
+dpkg -i "${debs[@]}"
+trap 'dpkg -r deviation-rank libdeviation-rank-dev libdeviation-rank1 >/dev/null' EXIT
 
 installed=$(command -v deviation-rank)
 echo "installed: $installed"
@@ -29,4 +32,5 @@ deviation-rank --version
 page=$(man -w deviation-rank)
 echo "man deviation-rank: $page"
 rm -f "$sample"
-echo "package checked"
+tools/check-library.sh /usr
+echo "packages checked"
