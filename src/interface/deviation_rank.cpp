@@ -309,6 +309,17 @@ size_t dr_class_column_count(const dr_class* analysed) {
   return analysed == nullptr ? 0 : analysed->table.header.size();
 }
 
+dr_encoding dr_class_encoding(const dr_class* analysed) {
+  if (analysed == nullptr) return DR_ENCODING_DETECT;
+  return analysed->table.encoding == TableEncoding::kShiftJis ? DR_ENCODING_SHIFT_JIS
+                                                              : DR_ENCODING_UTF8;
+}
+
+dr_separator dr_class_separator(const dr_class* analysed) {
+  if (analysed == nullptr) return DR_SEPARATOR_DETECT;
+  return analysed->table.separator == '\t' ? DR_SEPARATOR_TAB : DR_SEPARATOR_COMMA;
+}
+
 dr_status dr_class_cell(const dr_class* analysed, size_t row, size_t column, const char** text,
                         size_t* size) {
   if (analysed == nullptr || text == nullptr || size == nullptr) return DR_BAD_ARGUMENT;

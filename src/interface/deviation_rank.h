@@ -184,6 +184,9 @@ DR_API void dr_class_free(dr_class* analysed);
 DR_API size_t dr_class_subject_count(const dr_class* analysed);
 DR_API size_t dr_class_student_count(const dr_class* analysed); /* the rows below the header */
 DR_API size_t dr_class_column_count(const dr_class* analysed);  /* the header's cells */
+/* The encoding and the separator the table was read in (never DETECT). */
+DR_API dr_encoding dr_class_encoding(const dr_class* analysed);
+DR_API dr_separator dr_class_separator(const dr_class* analysed);
 
 /* The cell of the table as it came in, quotes taken off, in the input's
  * encoding: row 0 is the header, students from 1; an empty cell past a short

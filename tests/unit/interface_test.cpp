@@ -205,6 +205,8 @@ TEST(Interface, ClassResultsAndNotesAreTyped) {
   ASSERT_EQ(dr_class_subject_count(read.analysed), 4U);  // 国語, 数学, 英語 and the total
   EXPECT_EQ(dr_class_student_count(read.analysed), 6U);
   EXPECT_EQ(dr_class_column_count(read.analysed), 5U);
+  EXPECT_EQ(dr_class_encoding(read.analysed), DR_ENCODING_UTF8);
+  EXPECT_EQ(dr_class_separator(read.analysed), DR_SEPARATOR_COMMA);
   dr_subject subject;
   ASSERT_EQ(dr_class_subject(read.analysed, 1, &subject), DR_OK);
   EXPECT_STREQ(subject.name, "数学");
