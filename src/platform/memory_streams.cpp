@@ -9,9 +9,18 @@ ReadResult MemoryStreams::Read(unsigned char* buffer, std::size_t capacity) {
     if (input_open) throw InputPending{};
     return {0, true, kNoError};
   }
-  const std::size_t count = std::min({capacity, input.size(), read_size});
+  std::size_t count = std::min({capacity, input.size(), read_size});
+  if (line_reads) {
+    const auto end =
+        std::find(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(count), '\n');
+    if (end != input.begin() + static_cast<std::ptrdiff_t>(count)) {
+      count = static_cast<std::size_t>(end - input.begin()) + 1;
+    }
+  }
   std::copy_n(input.begin(), count, buffer);
   input = input.subspan(count);
+  taken_ += count;
+  reads.push_back({output.size(), taken_});
   return {count, false, kNoError};
 }
 
