@@ -1,5 +1,6 @@
-// The web page's entry: the program, run on standard streams in memory, for
-// the page's JavaScript (web/app.js) to call.
+// The web module's entry: the program, run on standard streams in memory,
+// for the dialogue of the interface's JavaScript (interface.js); beside it
+// the interface's own functions (deviation_rank.h), exported as they are.
 //
 //   dr_run("--batch\0--exact\0\0", "70\n", 3, 0)   answers like the command line
 //   dr_run("--utf-8\0\0", "70\n", 3, 1)            the dialogue as a console shows
@@ -12,13 +13,39 @@
 // input still open, the run stops there (MemoryStreams::InputPending) and
 // dr_run returns kWaitingForInput; everything the dialogue wrote before, the
 // prompt included, is in the output.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "interface/deviation_rank.h"
 #include "platform/memory_streams.h"
 #include "program/program.h"
+
+// The structures' layout that interface.js reads and writes in the module's
+// memory: a change here must be made there too.
+static_assert(sizeof(dr_text) == 52 && offsetof(dr_text, size) == 48);
+static_assert(sizeof(dr_subject) == 64 && offsetof(dr_subject, column) == 4 &&
+              offsetof(dr_subject, count) == 8 && offsetof(dr_subject, missing) == 12 &&
+              offsetof(dr_subject, mean) == 16 && offsetof(dr_subject, sd) == 24 &&
+              offsetof(dr_subject, lowest) == 32 && offsetof(dr_subject, highest) == 40 &&
+              offsetof(dr_subject, median) == 48 && offsetof(dr_subject, has_sd) == 56 &&
+              offsetof(dr_subject, has_hensachi) == 60);
+static_assert(sizeof(dr_result) == 48 && offsetof(dr_result, score) == 8 &&
+              offsetof(dr_result, scored) == 16 && offsetof(dr_result, hensachi) == 24 &&
+              offsetof(dr_result, top_percent) == 32 && offsetof(dr_result, rank) == 40);
+static_assert(sizeof(dr_note) == 32 && offsetof(dr_note, subject) == 4 &&
+              offsetof(dr_note, line) == 8 && offsetof(dr_note, column) == 16 &&
+              offsetof(dr_note, text) == 24 && offsetof(dr_note, size) == 28);
+static_assert(sizeof(dr_class_error) == 32 && offsetof(dr_class_error, line) == 8 &&
+              offsetof(dr_class_error, column) == 16 && offsetof(dr_class_error, subject) == 24);
+static_assert(sizeof(dr_output_options) == 24 && offsetof(dr_output_options, people) == 8 &&
+              offsetof(dr_output_options, exact) == 16);
+static_assert(sizeof(dr_class_options) == 24 && offsetof(dr_class_options, encoding) == 4 &&
+              offsetof(dr_class_options, sample) == 8 && offsetof(dr_class_options, total) == 12 &&
+              offsetof(dr_class_options, subjects) == 16 &&
+              offsetof(dr_class_options, subject_count) == 20);
 
 namespace {
 
@@ -43,6 +70,7 @@ __attribute__((used)) int dr_run(const char* arguments, const unsigned char* inp
   streams.read_size = SIZE_MAX;  // every read takes what the buffer has room for
   streams.input_open = console != 0;
   streams.console = console != 0;
+  streams.line_reads = console != 0;
   try {
     return RunProgram(list, streams);
   } catch (const platform::MemoryStreams::InputPending&) {
@@ -61,6 +89,20 @@ __attribute__((used)) const char* dr_error() {
 }
 __attribute__((used)) int dr_error_size() {
   return static_cast<int>(streams.error.size());
+}
+// The last run's reads, as pairs of 32-bit numbers: the output's size when
+// the read was made and the input taken in all after it.
+__attribute__((used)) const std::uint32_t* dr_read_marks() {
+  static std::vector<std::uint32_t> marks;
+  marks.clear();
+  for (const platform::MemoryStreams::ReadMark& mark : streams.reads) {
+    marks.push_back(static_cast<std::uint32_t>(mark.output_size));
+    marks.push_back(static_cast<std::uint32_t>(mark.input_taken));
+  }
+  return marks.data();
+}
+__attribute__((used)) int dr_read_mark_count() {
+  return static_cast<int>(streams.reads.size());
 }
 
 }  // extern "C"

@@ -1,0 +1,115 @@
+// The interface of the deviation-rank package.
+
+/** Loads the WebAssembly module once and gives its interface. */
+export function load(): Promise<DeviationRank>;
+
+/** Why a call was refused: `code`, and the fields that say where. */
+export interface DeviationRankError extends Error {
+  name: 'DeviationRankError';
+  code: 'NOT_A_NUMBER' | 'TOO_LARGE' | 'NOT_FINITE' | 'OUT_OF_DOMAIN' | 'NO_ANSWER' |
+    'TABLE_REFUSED' | 'UNKNOWN_SUBJECT' | 'NO_MEMORY' | 'BAD_ARGUMENT';
+  /** TABLE_REFUSED: why. */
+  reason?: 'EMPTY' | 'HEADER_ONLY' | 'UNTERMINATED_QUOTE' | 'TOO_MANY_CELLS' | 'BAD_BYTES' |
+    'NUL_BYTE' | 'CELL_TOO_LONG' | 'TOO_MANY_COLUMNS' | 'TOO_LARGE' | 'DUPLICATE_HEADER' |
+    'TOO_SPARSE';
+  /** TABLE_REFUSED: where, from 1 (the column in characters). */
+  line?: number;
+  column?: number;
+  /** UNKNOWN_SUBJECT: the index in ClassOptions.subjects, and the name. */
+  subject?: number;
+  name?: string;
+  /** OUT_OF_DOMAIN from rankAmong or readClass: 'people'. */
+  argument?: string;
+}
+
+export interface ClassOptions {
+  /** Found from the first line where not given. */
+  separator?: 'comma' | 'tab';
+  /** Found from the bytes where not given (a string input is UTF-8). */
+  encoding?: 'utf-8' | 'shift-jis';
+  /** The sample standard deviation (over N - 1), not the population's. */
+  sample?: boolean;
+  /** The sum of the subjects as one more subject. */
+  total?: boolean;
+  /** The subjects by header name; none: the columns that are mostly numbers. */
+  subjects?: string[];
+  /** For `table`: a byte-order mark before UTF-8. */
+  byteOrderMark?: boolean;
+  /** For `table`: a rank among this many people beside each answer. */
+  people?: number;
+  /** For `table`: the exact tail beside each answer. */
+  exact?: boolean;
+}
+
+export interface Subject {
+  name: string;
+  /** The column in the table, or null for the total. */
+  column: number | null;
+  count: number;
+  missing: number;
+  mean: number | null;
+  sd: number | null;
+  lowest: number;
+  highest: number;
+  median: number;
+  hasHensachi: boolean;
+}
+
+export interface Result {
+  score: number | null;
+  hensachi: number | null;
+  topPercent: number | null;
+  rank: number | null;
+}
+
+export interface Note {
+  kind: 'missing-score' | 'no-hensachi';
+  subject: number;
+  line: number | null;
+  column: number | null;
+  text: string | null;
+}
+
+export interface Class {
+  encoding: 'utf-8' | 'shift-jis';
+  header: string[];
+  subjects: Subject[];
+  /** Each student's cells as read, and a result for each subject. */
+  students: { cells: string[]; results: Result[] }[];
+  notes: Note[];
+  /** The table with the results, byte for byte as `deviation-rank --class` writes it. */
+  table: Uint8Array;
+  /** The same as `deviation-rank --class --summary`. */
+  summary: Uint8Array;
+}
+
+export interface DeviationRank {
+  DeviationRankError: new (code: string, fields?: object) => DeviationRankError;
+  version(): string;
+  /** A number as a field takes it: blanks around it, full-width digits (７０). */
+  readNumber(text: string): number;
+  /** The classic answer: the percentage above this hensachi. */
+  topPercent(hensachi: number): number;
+  /** A result as the dialogue prints it: "2.28", "-0.00", "-2.0E+0306". */
+  answerText(value: number): string;
+  hensachiOfRaw(raw: number, mean: number, sd: number): number;
+  /** About which place among people: 1 .. people. */
+  rankAmong(percent: number, people: number): number;
+  /** The lowest two-decimal hensachi from 0 to 130 whose answer is percent or less. */
+  lowestHensachiFor(percent: number): { hensachi: number; answer: number };
+  /** The exact normal tail, for comparison. */
+  exactTopPercent(hensachi: number): number;
+  rawScoreFor(hensachi: number, mean: number, sd: number): number;
+  sdFor(raw: number, mean: number, hensachi: number): number;
+  /** A class's table (CSV or tab-separated text) read and analysed. */
+  readClass(input: string | Uint8Array, options?: ClassOptions): Class;
+  /**
+   * The dialogue's console text for these typed lines; exitCode null while it
+   * waits; screen, the same with each typed line where the program took it.
+   */
+  dialogue(lines: string[]): {
+    output: string;
+    exitCode: number | null;
+    screen: { text: string; typed: boolean }[];
+  };
+}

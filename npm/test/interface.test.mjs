@@ -1,0 +1,82 @@
+// The package as installed from its tarball: its interface, and every
+// example of its README with the output the README shows.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { load } from 'deviation-rank';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+test('answers 70 with 2.28, as the dialogue prints it', async () => {
+  const dr = await load();
+  assert.equal(dr.answerText(dr.topPercent(70)), '2.28');
+  assert.equal(await load(), dr, 'loaded once');
+});
+
+test('text is read as a number, never as an option', async () => {
+  const dr = await load();
+  for (const [text, code] of [['--help', 'NOT_A_NUMBER'], ['--version', 'NOT_A_NUMBER'],
+    ['--utf-8', 'NOT_A_NUMBER'], ['--table', 'NOT_A_NUMBER'], ['', 'NOT_A_NUMBER'],
+    ['1e400', 'TOO_LARGE'], ['1e99999', 'NOT_FINITE']]) {
+    assert.throws(() => dr.readNumber(text), { name: 'DeviationRankError', code }, text);
+  }
+  assert.equal(dr.readNumber(' １０００ '), 1000);
+  assert.equal(dr.readNumber('－３．５'), -3.5);
+});
+
+test('refusals are codes with fields', async () => {
+  const dr = await load();
+  const cases = [
+    [() => dr.topPercent(Infinity), { code: 'NOT_FINITE' }],
+    [() => dr.hensachiOfRaw(70, 60, 0), { code: 'OUT_OF_DOMAIN' }],
+    [() => dr.hensachiOfRaw(1e300, 0, 1e-300), { code: 'TOO_LARGE' }],
+    [() => dr.rankAmong(2.28, 0), { code: 'OUT_OF_DOMAIN', argument: 'people' }],
+    [() => dr.rankAmong(2.28, 1e20), { code: 'OUT_OF_DOMAIN', argument: 'people' }],
+    [() => dr.sdFor(60, 50, 50), { code: 'NO_ANSWER' }],
+    [() => dr.lowestHensachiFor(-1), { code: 'NO_ANSWER' }],
+    [() => dr.readClass(''), { code: 'TABLE_REFUSED', reason: 'EMPTY', line: 1, column: 1 }],
+    [() => dr.readClass('a,a\n1,2\n'), { code: 'TABLE_REFUSED', reason: 'DUPLICATE_HEADER' }],
+    [() => dr.readClass('name,x\nA,1\n', { subjects: ['y'] }),
+      { code: 'UNKNOWN_SUBJECT', subject: 0, name: 'y' }],
+  ];
+  for (const [call, expected] of cases) assert.throws(call, expected);
+  assert.throws(() => dr.topPercent('70'), TypeError);
+});
+
+test('a Shift-JIS class gives the command line\'s bytes', async () => {
+  const dr = await load();
+  const input = readFileSync(join(here, 'class-sjis.csv'));
+  const analysed = dr.readClass(input);
+  assert.equal(analysed.encoding, 'shift-jis');
+  assert.deepEqual(analysed.subjects.map((s) => s.name), ['国語', '数学', '英語']);
+  assert.deepEqual(Buffer.from(analysed.table), readFileSync(join(here, 'class-sjis.expected.csv')));
+  assert.equal(analysed.students[2].cells[1], '上田, 花子');
+  assert.deepEqual(analysed.notes.map((n) => [n.kind, n.line, n.column, n.text]),
+    [['missing-score', 2, 5, '欠席'], ['missing-score', 5, 3, '']]);
+});
+
+test('the dialogue waits for input, then ends', async () => {
+  const dr = await load();
+  const waiting = dr.dialogue(['70']);
+  assert.equal(waiting.exitCode, null);
+  assert.match(waiting.output, /2\.28/);
+  assert.equal(dr.dialogue(['70', '0']).exitCode, 0);
+  assert.equal(dr.dialogue(['--help']).exitCode, 1, 'a line of text is input, not an option');
+});
+
+test('every example of the README prints what the README shows', async () => {
+  const readme = readFileSync(join(here, '..', 'node_modules', 'deviation-rank', 'README.md'),
+    'utf8');
+  const pairs = [...readme.matchAll(/```js\n([\s\S]*?)```\n\n```output\n([\s\S]*?)```/g)];
+  assert.ok(pairs.length >= 5, `${pairs.length} examples`);
+  const folder = mkdtempSync(join(here, 'example-'));
+  pairs.forEach(([, code, output], i) => {
+    const file = join(folder, `example-${i}.mjs`);
+    writeFileSync(file, code);
+    assert.equal(execFileSync(process.execPath, [file], { encoding: 'utf8' }), output,
+      `example ${i + 1}`);
+  });
+});

@@ -1,0 +1,333 @@
+// The programming interface in JavaScript: deviation_rank.h's functions on
+// the WebAssembly module, with JavaScript values in and out and a
+// DeviationRankError (a code and its fields) for a refusal. Added to the
+// module's factory (emcc --post-js), so that the page's script and the npm
+// package's ES module share it: the module's `deviationRank`.
+//
+// The offsets below are those of the C structures in wasm32; web_entry.cpp
+// checks each against offsetof when the module is built.
+
+/* global Module, HEAPU8, HEAP32, HEAPU32, HEAPF64 */
+(function () {
+  'use strict';
+
+  const STATUS = ['OK', 'NOT_A_NUMBER', 'TOO_LARGE', 'NOT_FINITE', 'OUT_OF_DOMAIN', 'NO_ANSWER',
+    'TABLE_REFUSED', 'UNKNOWN_SUBJECT', 'NO_MEMORY', 'BAD_ARGUMENT'];
+  const TABLE_REASON = [null, 'EMPTY', 'HEADER_ONLY', 'UNTERMINATED_QUOTE', 'TOO_MANY_CELLS',
+    'BAD_BYTES', 'NUL_BYTE', 'CELL_TOO_LONG', 'TOO_MANY_COLUMNS', 'TOO_LARGE',
+    'DUPLICATE_HEADER', 'TOO_SPARSE'];
+  const SEPARATOR = { comma: 1, tab: 2 };
+  const ENCODING = { 'utf-8': 1, 'shift-jis': 2 };
+  const TEXT_SIZE = 48;  // dr_text: bytes[48], then size
+  const SUBJECT = { size: 64, name: 0, column: 4, count: 8, missing: 12, mean: 16, sd: 24,
+    lowest: 32, highest: 40, median: 48, hasSd: 56, hasHensachi: 60 };
+  const RESULT = { size: 48, present: 0, score: 8, scored: 16, hensachi: 24, topPercent: 32,
+    rank: 40 };
+  const NOTE = { size: 32, kind: 0, subject: 4, line: 8, column: 16, text: 24, textSize: 28 };
+  const CLASS_ERROR = { size: 32, reason: 0, line: 8, column: 16, subject: 24 };
+  const OUTPUT = { size: 24, byteOrderMark: 0, people: 8, exact: 16 };
+  const OPTIONS = { size: 24, separator: 0, encoding: 4, sample: 8, total: 12, subjects: 16,
+    subjectCount: 20 };
+  const TOTAL_COLUMN = 0xFFFFFFFF;
+  const MOST_PEOPLE = 2 ** 53;
+  const WAITING_FOR_INPUT = -1;
+
+  // A refusal: code is the status's name ('NOT_A_NUMBER', 'TABLE_REFUSED',
+  // ...), with the fields that say where (reason, line, column, subject).
+  class DeviationRankError extends Error {
+    constructor(code, fields) {
+      super(fields && fields.reason ? `${code}: ${fields.reason}` : code);
+      this.name = 'DeviationRankError';
+      this.code = code;
+      Object.assign(this, fields);
+    }
+  }
+
+  const encoder = new TextEncoder();
+  const utf8 = new TextDecoder('utf-8');
+  let shiftJis = null;  // made at the first Shift-JIS table
+  const decode = (bytes, encoding) => {
+    if (encoding !== 'shift-jis') return utf8.decode(bytes);
+    shiftJis = shiftJis || new TextDecoder('shift_jis');
+    return shiftJis.decode(bytes);
+  };
+
+  // Memory for one call: blocks taken with alloc, all given back at the end.
+  function withMemory(work) {
+    const blocks = [];
+    const alloc = (size) => {
+      const at = Module._malloc(Math.max(size, 1));
+      if (at === 0) throw new DeviationRankError('NO_MEMORY');
+      blocks.push(at);
+      return at;
+    };
+    try {
+      return work(alloc);
+    } finally {
+      for (const at of blocks) Module._free(at);
+    }
+  }
+  const bytesAt = (alloc, bytes) => {
+    const at = alloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    return at;
+  };
+  const check = (status, fields) => {
+    if (status !== 0) throw new DeviationRankError(STATUS[status] || 'UNKNOWN', fields);
+  };
+  const number = (value, name) => {
+    if (typeof value !== 'number') {
+      throw new TypeError(`${name} must be a number, not ${typeof value}`);
+    }
+    return value;
+  };
+  const f64 = (at) => HEAPF64[at >> 3];
+  const i64 = (at) => HEAPU32[at >> 2] + HEAP32[(at >> 2) + 1] * 2 ** 32;
+
+  // One double result of fn(...args, out).
+  function oneDouble(fn, args) {
+    return withMemory((alloc) => {
+      const out = alloc(8);
+      check(fn(...args, out));
+      return f64(out);
+    });
+  }
+
+  function readNumber(text) {
+    if (typeof text !== 'string') throw new TypeError('text must be a string');
+    return withMemory((alloc) => {
+      const bytes = encoder.encode(text);
+      const out = alloc(8);
+      check(Module._dr_read_number(bytesAt(alloc, bytes), bytes.length, out));
+      return f64(out);
+    });
+  }
+
+  function answerText(value) {
+    number(value, 'value');
+    return withMemory((alloc) => {
+      const out = alloc(TEXT_SIZE + 4);
+      check(Module._dr_answer_text(value, out));
+      return utf8.decode(HEAPU8.subarray(out, out + HEAPU32[(out + TEXT_SIZE) >> 2]));
+    });
+  }
+
+  function rankAmong(percent, people) {
+    number(percent, 'percent');
+    if (!Number.isInteger(people) || people < 1 || people > MOST_PEOPLE) {
+      throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
+    }
+    return withMemory((alloc) => {
+      const out = alloc(8);
+      check(Module._dr_rank_among(percent, BigInt(people), out));
+      return i64(out);
+    });
+  }
+
+  function lowestHensachiFor(percent) {
+    number(percent, 'percent');
+    return withMemory((alloc) => {
+      const hensachi = alloc(8);
+      const answer = alloc(8);
+      check(Module._dr_lowest_hensachi_for(percent, hensachi, answer));
+      return { hensachi: f64(hensachi), answer: f64(answer) };
+    });
+  }
+
+  // The class: its subjects' statistics, its students' cells and results,
+  // its notes, and the --class table and --summary as bytes.
+  function readClass(input, options = {}) {
+    const bytes = typeof input === 'string' ? encoder.encode(input) : input;
+    if (!(bytes instanceof Uint8Array)) throw new TypeError('input must be a string or a Uint8Array');
+    const subjects = options.subjects || [];
+    return withMemory((alloc) => {
+      const given = alloc(OPTIONS.size);
+      HEAPU8.fill(0, given, given + OPTIONS.size);
+      HEAP32[(given + OPTIONS.separator) >> 2] = SEPARATOR[options.separator] || 0;
+      HEAP32[(given + OPTIONS.encoding) >> 2] = ENCODING[options.encoding] || 0;
+      HEAP32[(given + OPTIONS.sample) >> 2] = options.sample ? 1 : 0;
+      HEAP32[(given + OPTIONS.total) >> 2] = options.total ? 1 : 0;
+      const names = alloc(4 * subjects.length);
+      subjects.forEach((name, i) => {
+        HEAPU32[(names >> 2) + i] = bytesAt(alloc, encoder.encode(String(name) + '\0'));
+      });
+      HEAPU32[(given + OPTIONS.subjects) >> 2] = names;
+      HEAPU32[(given + OPTIONS.subjectCount) >> 2] = subjects.length;
+      const handle = alloc(4);
+      const error = alloc(CLASS_ERROR.size);
+      const status = Module._dr_class_read(bytesAt(alloc, bytes), bytes.length, given, handle,
+        error);
+      if (status === 6) {
+        check(status, { reason: TABLE_REASON[HEAP32[error >> 2]],
+          line: i64(error + CLASS_ERROR.line), column: i64(error + CLASS_ERROR.column) });
+      }
+      if (status === 7) {
+        const at = HEAPU32[(error + CLASS_ERROR.subject) >> 2];
+        check(status, { subject: at, name: String(subjects[at]) });
+      }
+      check(status);
+      const analysed = HEAPU32[handle >> 2];
+      try {
+        return classOf(analysed, alloc, options);
+      } finally {
+        Module._dr_class_free(analysed);
+      }
+    });
+  }
+
+  function classOf(analysed, alloc, options) {
+    const text = alloc(8);
+    const size = alloc(4);
+    const columns = Module._dr_class_column_count(analysed);
+    const rows = Module._dr_class_student_count(analysed);
+    const subjectCount = Module._dr_class_subject_count(analysed);
+    const out = alloc(64);
+    const encoding = Module._dr_class_encoding(analysed) === 2 ? 'shift-jis' : 'utf-8';
+    const cell = (row, column) => {
+      check(Module._dr_class_cell(analysed, row, column, text, size));
+      const at = HEAPU32[text >> 2];
+      return HEAPU8.slice(at, at + HEAPU32[size >> 2]);
+    };
+    const subjects = [];
+    for (let s = 0; s < subjectCount; ++s) {
+      check(Module._dr_class_subject(analysed, s, out));
+      const column = HEAPU32[(out + SUBJECT.column) >> 2];
+      const hasSd = HEAP32[(out + SUBJECT.hasSd) >> 2] !== 0;
+      subjects.push({
+        name: cString(HEAPU32[(out + SUBJECT.name) >> 2]),
+        column: column === TOTAL_COLUMN ? null : column,
+        count: HEAPU32[(out + SUBJECT.count) >> 2],
+        missing: HEAPU32[(out + SUBJECT.missing) >> 2],
+        mean: HEAPU32[(out + SUBJECT.count) >> 2] > 0 ? f64(out + SUBJECT.mean) : null,
+        sd: hasSd ? f64(out + SUBJECT.sd) : null,
+        lowest: f64(out + SUBJECT.lowest),
+        highest: f64(out + SUBJECT.highest),
+        median: f64(out + SUBJECT.median),
+        hasHensachi: HEAP32[(out + SUBJECT.hasHensachi) >> 2] !== 0,
+      });
+    }
+    const summary = textOf(alloc, (bytes, length) =>
+      Module._dr_class_summary_text(analysed, bytes, length));
+    const output = alloc(OUTPUT.size);
+    HEAPU8.fill(0, output, output + OUTPUT.size);
+    HEAP32[(output + OUTPUT.byteOrderMark) >> 2] = options.byteOrderMark ? 1 : 0;
+    if (options.people !== undefined) {
+      if (!Number.isInteger(options.people) || options.people < 1 || options.people > MOST_PEOPLE) {
+        throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
+      }
+      HEAPU32[(output + OUTPUT.people) >> 2] = options.people % 2 ** 32;
+      HEAPU32[(output + OUTPUT.people + 4) >> 2] = Math.floor(options.people / 2 ** 32);
+    }
+    HEAP32[(output + OUTPUT.exact) >> 2] = options.exact ? 1 : 0;
+    const table = textOf(alloc, (bytes, length) =>
+      Module._dr_class_table_text(analysed, output, bytes, length));
+    const header = [];
+    for (let c = 0; c < columns; ++c) header.push(decode(cell(0, c), encoding));
+    const students = [];
+    for (let r = 0; r < rows; ++r) {
+      const cells = [];
+      for (let c = 0; c < columns; ++c) cells.push(decode(cell(r + 1, c), encoding));
+      const results = [];
+      for (let s = 0; s < subjectCount; ++s) {
+        check(Module._dr_class_result(analysed, r, s, out));
+        const present = HEAP32[(out + RESULT.present) >> 2] !== 0;
+        const scored = HEAP32[(out + RESULT.scored) >> 2] !== 0;
+        results.push({
+          score: present ? f64(out + RESULT.score) : null,
+          hensachi: scored ? f64(out + RESULT.hensachi) : null,
+          topPercent: scored ? f64(out + RESULT.topPercent) : null,
+          rank: scored ? HEAPU32[(out + RESULT.rank) >> 2] : null,
+        });
+      }
+      students.push({ cells, results });
+    }
+    const notes = [];
+    const noteCount = Module._dr_class_note_count(analysed);
+    for (let n = 0; n < noteCount; ++n) {
+      check(Module._dr_class_note(analysed, n, out));
+      const missing = HEAP32[(out + NOTE.kind) >> 2] === 1;
+      const at = HEAPU32[(out + NOTE.text) >> 2];
+      notes.push({
+        kind: missing ? 'missing-score' : 'no-hensachi',
+        subject: HEAPU32[(out + NOTE.subject) >> 2],
+        line: missing ? i64(out + NOTE.line) : null,
+        column: missing ? i64(out + NOTE.column) : null,
+        text: missing ? decode(HEAPU8.slice(at, at + HEAPU32[(out + NOTE.textSize) >> 2]),
+          encoding) : null,
+      });
+    }
+    return { encoding, header, subjects, students, notes, table, summary };
+  }
+
+  // The NUL-terminated UTF-8 text at this address.
+  function cString(at) {
+    let end = at;
+    while (HEAPU8[end] !== 0) ++end;
+    return utf8.decode(HEAPU8.subarray(at, end));
+  }
+
+  // The bytes a dr_class_*_text call hands out, copied and freed.
+  function textOf(alloc, call) {
+    const bytes = alloc(4);
+    const length = alloc(4);
+    check(call(bytes, length));
+    const at = HEAPU32[bytes >> 2];
+    const copy = HEAPU8.slice(at, at + HEAPU32[length >> 2]);
+    Module._dr_free(at);
+    return copy;
+  }
+
+  // The dialogue, the one program behind the interface: what it writes on
+  // a console (UTF-8) for these typed lines, up to the next prompt where it
+  // waits for more; exitCode is null while it waits. screen is the same
+  // output with each typed line where the program took it, as a terminal
+  // echoes it: pieces of text, typed or not. The lines are input, never
+  // arguments.
+  function dialogue(lines) {
+    if (!Array.isArray(lines)) throw new TypeError('lines must be an array of strings');
+    return withMemory((alloc) => {
+      const input = encoder.encode(lines.map((line) => String(line) + '\n').join(''));
+      const args = bytesAt(alloc, encoder.encode('--utf-8\0\0'));
+      const code = Module._dr_run(args, bytesAt(alloc, input), input.length, 1);
+      const output = HEAPU8.slice(Module._dr_output(),
+        Module._dr_output() + Module._dr_output_size());
+      const screen = [];
+      let shown = 0;
+      let echoed = 0;
+      const marks = Module._dr_read_marks() >> 2;
+      for (let i = 0; i < Module._dr_read_mark_count(); ++i) {
+        const at = HEAPU32[marks + 2 * i];
+        const taken = HEAPU32[marks + 2 * i + 1];
+        if (at > shown) screen.push({ text: utf8.decode(output.subarray(shown, at)), typed: false });
+        screen.push({ text: utf8.decode(input.subarray(echoed, taken)), typed: true });
+        shown = at;
+        echoed = taken;
+      }
+      if (output.length > shown) {
+        screen.push({ text: utf8.decode(output.subarray(shown)), typed: false });
+      }
+      return { output: utf8.decode(output), exitCode: code === WAITING_FOR_INPUT ? null : code,
+        screen };
+    });
+  }
+
+  Module.deviationRank = Object.freeze({
+    DeviationRankError,
+    version: () => cString(Module._dr_version()),
+    readNumber,
+    topPercent: (hensachi) => oneDouble(Module._dr_top_percent, [number(hensachi, 'hensachi')]),
+    answerText,
+    hensachiOfRaw: (raw, mean, sd) => oneDouble(Module._dr_hensachi_of_raw,
+      [number(raw, 'raw'), number(mean, 'mean'), number(sd, 'sd')]),
+    rankAmong,
+    lowestHensachiFor,
+    exactTopPercent: (hensachi) => oneDouble(Module._dr_exact_top_percent,
+      [number(hensachi, 'hensachi')]),
+    rawScoreFor: (hensachi, mean, sd) => oneDouble(Module._dr_raw_score_for,
+      [number(hensachi, 'hensachi'), number(mean, 'mean'), number(sd, 'sd')]),
+    sdFor: (raw, mean, hensachi) => oneDouble(Module._dr_sd_for,
+      [number(raw, 'raw'), number(mean, 'mean'), number(hensachi, 'hensachi')]),
+    readClass,
+    dialogue,
+  });
+})();
