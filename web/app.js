@@ -1,124 +1,130 @@
-// The page: every answer comes from the program itself, run as a WebAssembly
-// module (deviation-rank.js) with the arguments and input its command line
-// would take. The calculator asks --batch, --top and --table, so that it
-// answers exactly as the command line does; the dialogue runs the program as
-// a console would, again on all the lines typed so far each time a line is
-// sent. Nothing leaves the page.
+// The page: every answer comes from the programming interface of the
+// WebAssembly module (deviation-rank.js, its deviationRank), as typed values:
+// a field's text is read as a number by the interface, never handed to the
+// program as an argument, and a refusal comes back as a code, which the page
+// says in its own Japanese. The dialogue is the program's own, run by the
+// interface on the lines typed so far. Nothing leaves the page.
 'use strict';
 
 (async function () {
-  const program = await createDeviationRank();
-  const encoder = new TextEncoder();
-  const decoder = new TextDecoder('utf-8');
-  const WAITING_FOR_INPUT = -1;
-  const PROMPT = '偏差値（0 を入れると終わります）? ';
-
-  // Runs the program; returns its exit code (or WAITING_FOR_INPUT) and what it
-  // wrote, decoded.
-  function run(args, input, console) {
-    const argumentBytes = encoder.encode(args.map((a) => a + '\0').join('') + '\0');
-    const inputBytes = encoder.encode(input);
-    const argumentsAt = program._malloc(argumentBytes.length);
-    const inputAt = program._malloc(Math.max(inputBytes.length, 1));
-    program.HEAPU8.set(argumentBytes, argumentsAt);
-    program.HEAPU8.set(inputBytes, inputAt);
-    const code = program._dr_run(argumentsAt, inputAt, inputBytes.length, console ? 1 : 0);
-    program._free(argumentsAt);
-    program._free(inputAt);
-    const text = (at, size) => decoder.decode(program.HEAPU8.slice(at, at + size));
-    return {
-      code,
-      out: text(program._dr_output(), program._dr_output_size()),
-      err: text(program._dr_error(), program._dr_error_size()),
-    };
-  }
-
+  const dr = (await createDeviationRank()).deviationRank;
   const $ = (id) => document.getElementById(id);
-  const fields = ['score', 'mean', 'sd', 'people', 'target'];
+  const FIELDS = ['score', 'mean', 'sd', 'people', 'target'];
+  const DEFAULTS = { score: '70', mean: '', sd: '', people: '', target: '' };
+  const MOST_PEOPLE = 2 ** 53;
+  const PAUSE_MS = 800;  // an error shows once typing pauses this long, or the field is left
   const mode = () => document.querySelector('input[name=mode]:checked').value;
 
-  // The program's messages, said for the field they concern.
-  const MESSAGES = [
-    [/^--sd must be above 0/, 'sd', '0 より大きい数を入れてください'],
-    [/^--sd takes a number/, 'sd', '数値を入れてください'],
-    [/^--mean takes a number/, 'mean', '数値を入れてください'],
-    [/^--people/, 'people', '1 以上の整数を入れてください'],
-    [/^--top takes a percentage/, 'target', '0 から 100 までの数を入れてください'],
-    [/^--top takes a number/, 'target', '数値を入れてください'],
-    [/not a number|unknown option/, 'score', '数値ではありません'],
-    [/too large|infinite/, 'score', '大きすぎます'],
-  ];
-  function showError(message) {
-    for (const [pattern, field, text] of MESSAGES) {
-      if (pattern.test(message)) {
-        $(field + '-error').textContent = text;
-        return field;
-      }
+  // A field's number, or why not: empty, or a message to show under it.
+  function readField(name) {
+    const text = $(name).value.trim();
+    if (text === '') return { empty: true };
+    try {
+      return { value: dr.readNumber(text) };
+    } catch (error) {
+      if (!(error instanceof dr.DeviationRankError)) throw error;
+      return { error: error.code === 'NOT_A_NUMBER' ? '数値ではありません' : '大きすぎます' };
     }
-    return null;
   }
 
-  function clearErrors(names) {
-    for (const name of names) $(name + '-error').textContent = '';
+  // Each field's error is kept, and shown once the field has been left or
+  // typing in it has paused: not on the first keystroke of "-5".
+  const errors = {};
+  const settled = new Set();
+  const timers = {};
+  function setError(name, text) {
+    errors[name] = text || '';
+    $(name + '-error').textContent = settled.has(name) ? errors[name] : '';
+    $(name).setAttribute('aria-invalid', settled.has(name) && errors[name] ? 'true' : 'false');
+  }
+  function settle(name) {
+    clearTimeout(timers[name]);
+    settled.add(name);
+    setError(name, errors[name]);
   }
 
-  // The error of a field left empty where it is needed.
-  function required(name, text) {
-    if ($(name).value.trim() !== '') return true;
-    $(name + '-error').textContent = text;
-    return false;
-  }
+  // Shown as read: 70 for "70.", "７０" or " 70".
+  const asRead = (value) => String(value);
 
   function updateAnswer() {
-    clearErrors(['score', 'mean', 'sd', 'people']);
     const raw = mode() === 'raw';
     document.body.classList.toggle('raw', raw);
     $('score-label').textContent = raw ? '素点' : '偏差値';
-    const people = $('people').value.trim();
-    const args = ['--batch', '--exact'];
-    let complete = required('score', raw ? '素点を入れてください' : '偏差値を入れてください');
+    const need = (name, missing) => {
+      const read = readField(name);
+      if (read.empty) setError(name, missing);
+      else setError(name, read.error);
+      return read.value;
+    };
+    const score = need('score', raw ? '素点を入れてください' : '偏差値を入れてください');
+    let mean;
+    let sd;
     if (raw) {
-      complete = required('mean', '平均点を入れてください') && complete;
-      complete = required('sd', '標準偏差を入れてください') && complete;
-      args.push('--mean', $('mean').value.trim(), '--sd', $('sd').value.trim());
-    }
-    if (people !== '') args.push('--people', people);
-    $('answer').hidden = true;
-    if (!complete) return drawCurve(null, '');
-    const result = run(args.concat([$('score').value.trim()]), '', false);
-    if (result.code !== 0) {
-      for (const line of result.err.split('\n')) {
-        showError(line.replace(/^deviation-rank: (argument 1: )?/, ''));
+      mean = need('mean', '平均点を入れてください');
+      sd = need('sd', '標準偏差を入れてください');
+      if (sd !== undefined && !(sd > 0)) {
+        setError('sd', '0 より大きい数を入れてください');
+        sd = undefined;
       }
+    } else {
+      setError('mean', '');
+      setError('sd', '');
+    }
+    let people = null;
+    const peopleRead = readField('people');
+    if (!peopleRead.empty) {
+      const valid = peopleRead.value !== undefined && Number.isInteger(peopleRead.value) &&
+        peopleRead.value >= 1 && peopleRead.value <= MOST_PEOPLE;
+      setError('people', valid ? '' : `1 から ${MOST_PEOPLE} までの整数を入れてください`);
+      if (valid) people = peopleRead.value;
+    } else {
+      setError('people', '');
+    }
+    $('answer').hidden = true;
+    $('outside-note').hidden = true;
+    if (score === undefined || (raw && (mean === undefined || sd === undefined))) {
       return drawCurve(null, '');
     }
-    // score [hensachi] top_percent [rank] exact
-    const columns = result.out.trim().split('\t');
-    const hensachi = raw ? columns[1] : columns[0];
-    const top = columns[raw ? 2 : 1];
-    $('hensachi').textContent = hensachi;
-    $('top-percent').textContent = top;
-    $('answer-rank').hidden = people === '';
-    $('people-count').textContent = people;
-    $('rank').textContent = people === '' ? '' : columns[columns.length - 2];
-    $('exact').textContent = columns[columns.length - 1];
+    let hensachi = score;
+    if (raw) {
+      try {
+        hensachi = dr.hensachiOfRaw(score, mean, sd);
+      } catch (error) {
+        if (!(error instanceof dr.DeviationRankError)) throw error;
+        setError('sd', 'この標準偏差では偏差値が大きすぎて、数として扱えません');
+        settle('sd');
+        return drawCurve(null, '');
+      }
+    }
+    const top = dr.topPercent(hensachi);
+    const topText = dr.answerText(top);
+    const hensachiText = raw ? dr.answerText(hensachi) : asRead(hensachi);
+    $('hensachi').textContent = hensachiText;
+    $('top-percent').textContent = topText;
+    $('answer-rank').hidden = people === null;
+    $('people-count').textContent = people === null ? '' : asRead(people);
+    $('rank').textContent = people === null ? '' : String(dr.rankAmong(top, people));
+    $('exact').textContent = dr.answerText(dr.exactTopPercent(hensachi));
+    // Far from the middle the classic answer is the trapezoid rule's error,
+    // not a percentage: said beside it.
+    $('outside-note').hidden = hensachi >= 0 && hensachi <= 130;
     $('answer').hidden = false;
-    drawCurve(hensachi, top);
+    drawCurve(hensachi, `偏差値 ${hensachiText}: 上から ${topText}%`);
   }
 
   function updateLookup() {
-    clearErrors(['target']);
     $('lookup-answer').textContent = '';
-    const target = $('target').value.trim();
-    if (target === '') return;
-    const result = run(['--top', target], '', false);
-    if (result.code !== 0) {
-      showError(result.err.replace(/^deviation-rank: /, ''));
-      return;
+    const read = readField('target');
+    if (read.empty) return setError('target', '');
+    if (read.value === undefined || read.value < 0 || read.value > 100) {
+      return setError('target', read.error || '0 から 100 までの数を入れてください');
     }
-    const [hensachi, top] = result.out.trim().split('\t');
+    setError('target', '');
+    const { hensachi, answer } = dr.lowestHensachiFor(read.value);
+    const h = dr.answerText(hensachi);
     $('lookup-answer').textContent =
-      `上から ${target}% 以内に入るのは偏差値 ${hensachi} から（偏差値 ${hensachi} は上から ${top}%）`;
+      `上から ${asRead(read.value)}% 以内に入るのは偏差値 ${h} から` +
+      `（偏差値 ${h} は上から ${dr.answerText(answer)}%）`;
   }
 
   // The standard normal curve from z = -4 to 4, the area above the score
@@ -129,22 +135,22 @@
   const height = 150;
   const xOf = (z) => left + ((Math.max(-4, Math.min(4, z)) + 4) / 8) * width;
   const yOf = (z) => base - height * Math.exp(-z * z / 2);
-  // hensachi and top are the program's texts, or hensachi is null.
-  function drawCurve(hensachi, top) {
+  function drawCurve(hensachi, caption) {
     const points = [];
     for (let i = 0; i <= 160; ++i) {
       const z = -4 + i / 20;
       points.push(`${xOf(z).toFixed(1)},${yOf(z).toFixed(1)}`);
     }
     $('curve-line').setAttribute('d', 'M' + points.join(' L'));
-    if (hensachi === null || !Number.isFinite(Number(hensachi))) {
+    const label = $('curve-label');
+    if (hensachi === null) {
       $('curve-area').setAttribute('d', '');
       $('curve-marker').setAttribute('visibility', 'hidden');
-      $('curve-label').textContent = '';
-      $('curve-label').removeAttribute('textLength');
+      label.textContent = '';
+      label.removeAttribute('textLength');
       return;
     }
-    const z = (Number(hensachi) - 50) / 10;
+    const z = (hensachi - 50) / 10;
     const from = Math.max(-4, Math.min(4, z));
     const area = [`${xOf(from).toFixed(1)},${base}`];
     for (let t = from; t <= 4; t += 0.05) area.push(`${xOf(t).toFixed(1)},${yOf(t).toFixed(1)}`);
@@ -154,8 +160,7 @@
     marker.setAttribute('x1', xOf(from).toFixed(1));
     marker.setAttribute('x2', xOf(from).toFixed(1));
     marker.setAttribute('visibility', 'visible');
-    const label = $('curve-label');
-    label.textContent = `偏差値 ${hensachi}: 上から ${top}%`;
+    label.textContent = caption;
     // A very long score is squeezed into the picture's width.
     label.removeAttribute('textLength');
     if (label.getComputedTextLength() > width) {
@@ -176,12 +181,14 @@
     }
   }
 
+  // The table of 偏差値 20 to 80 in steps of 5, as --table --exact gives it.
   function fillTable() {
-    const result = run(['--table', '--exact'], '', false);
     const body = document.querySelector('#table tbody');
-    for (const line of result.out.trim().split('\n')) {
+    for (let score = 20; score <= 80; score += 5) {
       const row = document.createElement('tr');
-      line.split('\t').forEach((cell, i) => {
+      const cells = [String(score), dr.answerText(dr.topPercent(score)),
+        dr.answerText(dr.exactTopPercent(score))];
+      cells.forEach((cell, i) => {
         const element = document.createElement(i === 0 ? 'th' : 'td');
         if (i === 0) element.setAttribute('scope', 'row');
         element.textContent = cell;
@@ -195,56 +202,50 @@
   function saveState() {
     const state = new URLSearchParams();
     state.set('mode', mode());
-    for (const name of fields) {
+    for (const name of FIELDS) {
       const value = $(name).value.trim();
       if (value !== '') state.set(name, value);
     }
-    history.replaceState(null, '', '#' + state.toString());
+    history.replaceState(null, '', location.pathname + '#' + state.toString());
   }
 
+  // The fragment's own keys; anything else in it, or a query string that a
+  // messaging app added, is passed over and the defaults kept. A value
+  // from an address is shown with its error at once.
   function loadState() {
-    const state = new URLSearchParams(location.hash.slice(1) || location.search.slice(1));
-    if (![...state.keys()].length) return;
-    for (const name of fields) $(name).value = state.get(name) || '';
+    const state = new URLSearchParams(location.hash.slice(1));
+    const known = [...state.keys()].filter((key) => key === 'mode' || FIELDS.includes(key));
+    if (known.length === 0) return;
+    for (const name of FIELDS) {
+      $(name).value = state.has(name) ? state.get(name) : DEFAULTS[name];
+      if (state.has(name)) settled.add(name);
+    }
     const wanted = state.get('mode') === 'raw' ? 'raw' : 'score';
     document.querySelector(`input[name=mode][value=${wanted}]`).checked = true;
   }
 
-  // The dialogue: the lines sent so far, and the console's text with what
-  // was typed shown after each prompt (as a terminal echoes it), apart from
-  // the program's own text.
+  // The dialogue: the lines sent so far, and the console's screen, each
+  // typed line shown where the program took it.
   let lines = [];
   function showDialogue() {
-    const input = lines.map((line) => line + '\n').join('');
-    const result = run(['--utf-8'], input, true);
+    const result = dr.dialogue(lines);
     const screen = $('console');
     screen.textContent = '';
-    const append = (text, kind) => {
+    for (const piece of result.screen) {
       const span = document.createElement('span');
-      span.className = kind;
-      span.textContent = text;
+      span.className = piece.typed ? 'echo' : 'out';
+      span.textContent = piece.text;
       screen.appendChild(span);
-    };
-    // Each prompt's read takes the lines up to the first that is not blank.
-    let rest = result.out;
-    let next = 0;
-    for (let at = rest.indexOf(PROMPT); at >= 0; at = rest.indexOf(PROMPT)) {
-      append(rest.slice(0, at + PROMPT.length), 'out');
-      rest = rest.slice(at + PROMPT.length);
-      let typed = '';
-      while (next < lines.length) {
-        typed += lines[next] + '\n';
-        if (lines[next++].trim() !== '') break;
-      }
-      if (typed !== '') append(typed, 'echo');
     }
-    append(rest, 'out');
-    const ended = result.code !== WAITING_FOR_INPUT;
+    const ended = result.exitCode !== null;
+    const hadFocus = document.activeElement === $('line');
     $('line').disabled = ended;
-    $('dialogue').querySelector('button').disabled = ended;
+    $('send').disabled = ended;
     $('restart').hidden = !ended;
-    screen.dataset.exitCode = ended ? String(result.code) : '';
+    screen.dataset.exitCode = ended ? String(result.exitCode) : '';
     screen.scrollTop = screen.scrollHeight;
+    // The field just disabled would drop the focus to the page's top.
+    if (ended && hadFocus) $('restart').focus();
   }
 
   $('dialogue').addEventListener('submit', (event) => {
@@ -259,28 +260,39 @@
     $('line').focus();
   });
 
-  const onInput = () => {
+  const update = () => {
     updateAnswer();
     updateLookup();
-    saveState();
   };
+  for (const name of FIELDS) {
+    const field = $(name);
+    field.addEventListener('input', () => {
+      clearTimeout(timers[name]);
+      timers[name] = setTimeout(() => settle(name), PAUSE_MS);
+    });
+    field.addEventListener('change', () => settle(name));
+    field.addEventListener('blur', () => settle(name));
+  }
+  for (const form of [$('calculator'), $('lookup')]) {
+    form.addEventListener('input', () => {
+      update();
+      saveState();
+    });
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      for (const name of FIELDS) settle(name);
+    });
+  }
   // An address pasted into the same tab changes only the fragment.
   window.addEventListener('hashchange', () => {
     loadState();
-    updateAnswer();
-    updateLookup();
+    update();
   });
-  $('calculator').addEventListener('input', onInput);
-  $('lookup').addEventListener('input', onInput);
-  for (const form of [$('calculator'), $('lookup')]) {
-    form.addEventListener('submit', (event) => event.preventDefault());
-  }
 
   drawTicks();
   fillTable();
   loadState();
-  updateAnswer();
-  updateLookup();
+  update();
   showDialogue();
   document.body.dataset.ready = 'true';
 })();

@@ -1,28 +1,43 @@
-"""Saves a picture of the page, with a score answered, for a person to look
-at: not a test (it checks nothing), but a step of CI, which keeps the file.
+"""Saves pictures of the page for a person to look at: not a test (it
+checks nothing), but a step of CI, which keeps the files. At 1000 and 360
+pixels wide, each with a very large score (1e20, whose classic answer is no
+percentage) and with option text typed into a field (--help):
+page-<width>-large.png and page-<width>-option.png in FOLDER.
 
   DEVIATION_RANK_PAGE=build/wasm/web DEVIATION_RANK_NATIVE=build/ci/src/deviation-rank \\
-    /usr/bin/python3 tests/browser/screenshot.py build/wasm/page-screenshot.png
+    /usr/bin/python3 tests/browser/screenshot.py build/wasm/screenshots
 """
+import os
 import sys
 
 from test_page import Page
 
+SHOTS = {
+    "large": "#mode=score&score=1e20&people=1000&target=5",
+    "option": "#mode=score&score=--help&people=1000&target=5",
+}
+
 
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: screenshot.py OUTPUT.png")
+        sys.exit("usage: screenshot.py FOLDER")
+    os.makedirs(sys.argv[1], exist_ok=True)
     Page.setUpClass()
     try:
         page = Page("test_requests_nothing_but_its_own_files")
-        page.open(page.origin + "/index.html#mode=score&score=70&people=1000&target=5")
-        page.run_dialogue(["70", "0"])
-        page.browser.execute_script("window.scrollTo(0, 0)")
-        if not page.browser.save_screenshot(sys.argv[1]):
-            sys.exit(f"the browser did not save {sys.argv[1]}")
+        for width in (1000, 360):
+            page.browser.set_window_size(width, 1400)
+            for name, fragment in SHOTS.items():
+                page.browser.get("about:blank")
+                page.open(page.origin + "/index.html" + fragment)
+                page.run_dialogue(["70", "0"])
+                page.browser.execute_script("window.scrollTo(0, 0)")
+                path = os.path.join(sys.argv[1], f"page-{width}-{name}.png")
+                if not page.browser.save_screenshot(path):
+                    sys.exit(f"the browser did not save {path}")
+                print(f"saved {path}")
     finally:
         Page.tearDownClass()
-    print(f"saved {sys.argv[1]}")
 
 
 if __name__ == "__main__":

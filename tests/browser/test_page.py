@@ -1,11 +1,13 @@
 """The web page in a real browser: headless Chromium driven by Selenium,
 against the built page served from 127.0.0.1 and opened from file://. The
 dialogue is held to the native program's bytes, the calculator to the
-command line's answers.
+command line's answers; text in a field is a number or a field's error,
+never the program's; and axe-core finds nothing serious.
 
-The environment names DEVIATION_RANK_PAGE (the built page's folder) and
-DEVIATION_RANK_NATIVE (the native program). Runs with Debian's
-python3-selenium, chromium and chromium-driver.
+The environment names DEVIATION_RANK_PAGE (the built page's folder),
+DEVIATION_RANK_NATIVE (the native program) and DEVIATION_RANK_AXE (axe-core's
+axe.min.js, from `npm install --prefix build/npm axe-core`). Runs with
+Debian's python3-selenium, chromium and chromium-driver.
 """
 import functools
 import http.server
@@ -24,6 +26,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = os.environ["DEVIATION_RANK_PAGE"]
 NATIVE = os.environ["DEVIATION_RANK_NATIVE"]
+AXE = os.environ.get("DEVIATION_RANK_AXE", "")
 PAGE_FILES = {"/index.html", "/app.js", "/style.css", "/deviation-rank.js"}
 TIMEOUT = 30
 
@@ -88,14 +91,21 @@ class Page(unittest.TestCase):
     def text(self, element_id):
         return self.browser.find_element(By.ID, element_id).text
 
-    def type_into(self, element_id, text):
+    def type_into(self, element_id, text, leave=True):
+        """Types text into a field and, unless leave is false, leaves it (so
+        that its error, if any, shows)."""
         field = self.browser.find_element(By.ID, element_id)
-        field.clear()
+        if leave:
+            field.clear()
+        else:  # clear() leaves the field, as a user who goes on typing does not
+            field.send_keys(Keys.CONTROL + "a", Keys.DELETE)
         if text:
             field.send_keys(text)
         else:  # an emptied field: clear() alone fires no input event
             self.browser.execute_script(
                 "arguments[0].dispatchEvent(new Event('input', {bubbles: true}))", field)
+        if leave:
+            self.browser.execute_script("arguments[0].blur()", field)
 
     # The dialogue, typed line by line, against the native program's --utf-8
     # output for the same lines: the program's own text, without the echoes.
@@ -175,7 +185,7 @@ class Page(unittest.TestCase):
         self.open()
         for field, value, message in (("score", "70abc", "数値ではありません"),
                                       ("score", "1e400", "大きすぎます"),
-                                      ("people", "0", "1 以上の整数を入れてください"),
+                                      ("people", "0", "1 から 9007199254740992 までの整数を入れてください"),
                                       ("target", "150", "0 から 100 までの数を入れてください")):
             with self.subTest(field=field, value=value):
                 self.type_into(field, value)
@@ -186,6 +196,151 @@ class Page(unittest.TestCase):
         self.type_into("mean", "60")
         self.type_into("sd", "0")
         self.assertEqual(self.text("sd-error"), "0 より大きい数を入れてください")
+
+    def test_messages_say_what_is_wrong_and_where(self):
+        self.open()
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=mode][value=raw]").click()
+        for values, errors in (
+                ({"people": "1e20"}, {"people": "1 から 9007199254740992 までの整数を入れてください"}),
+                ({"mean": "1e400", "sd": "10"}, {"mean": "大きすぎます", "score": ""}),
+                ({"mean": "60", "sd": "1e-320"},
+                 {"sd": "この標準偏差では偏差値が大きすぎて、数として扱えません", "score": ""}),
+                ({"mean": "abc", "sd": "abc"}, {"mean": "数値ではありません", "sd": "数値ではありません"})):
+            with self.subTest(values=values):
+                for field in ("people", "mean", "sd"):
+                    self.type_into(field, values.get(field, ""))
+                for field, message in errors.items():
+                    self.assertEqual(self.text(field + "-error"), message, field)
+
+    def test_errors_wait_until_a_field_is_left_or_typing_pauses(self):
+        self.open()
+        # Switching to raw scores shows no error before anything is typed.
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=mode][value=raw]").click()
+        self.assertEqual([self.text(f + "-error") for f in ("mean", "sd")], ["", ""])
+        # A lone "-" on the way to "-5" is no error yet; left there, it is.
+        self.type_into("score", "-", leave=False)
+        self.assertEqual(self.text("score-error"), "")
+        self.browser.find_element(By.ID, "score").send_keys("5")
+        self.browser.execute_script("document.getElementById('score').blur()")
+        self.assertEqual(self.text("score-error"), "")
+        self.type_into("score", "-", leave=False)
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: self.text("score-error") == "数値ではありません")
+
+    # Option text, typed or in a link, is a number that is not one.
+    OPTIONS = ["--help", "--version", "--utf-8", "--table"]
+
+    def test_option_text_in_a_field_is_a_fields_error(self):
+        self.open()
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=mode][value=raw]").click()
+        for field in ("score", "mean", "sd", "people", "target"):
+            for option in self.OPTIONS:
+                with self.subTest(field=field, option=option):
+                    self.type_into("score", "70")
+                    self.type_into("mean", "60")
+                    self.type_into("sd", "10")
+                    self.type_into(field, option)
+                    self.assertIn(self.text(field + "-error"),
+                                  ("数値ではありません", "1 から 9007199254740992 までの整数を入れてください"))
+                    self.assertNotIn("usage", self.browser.find_element(By.TAG_NAME, "main").text)
+                    self.assertNotIn("undefined", self.text("curve-label"))
+        for option in self.OPTIONS:
+            with self.subTest(link=option):
+                self.browser.get("about:blank")
+                self.open(self.origin + f"/index.html#score={option}&people=10")
+                self.assertEqual(self.text("score-error"), "数値ではありません")
+                self.assertFalse(self.browser.find_element(By.ID, "answer").is_displayed())
+
+    def test_full_width_digits_in_every_field(self):
+        self.open()
+        self.type_into("score", "７０")
+        self.type_into("people", "１０００")
+        self.type_into("target", "５")
+        self.assertEqual((self.text("top-percent"), self.text("rank"), self.text("people-count")),
+                         ("2.28", "23", "1000"))
+        self.assertIn("上から 5% 以内", self.text("lookup-answer"))
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=mode][value=raw]").click()
+        self.type_into("score", "７２．５")
+        self.type_into("mean", "６０")
+        self.type_into("sd", "１０")
+        self.assertEqual(self.text("hensachi"), "62.50")
+        for field in ("score", "mean", "sd", "people", "target"):
+            self.assertEqual(self.text(field + "-error"), "", field)
+
+    def test_numbers_are_shown_as_read_and_far_ones_explained(self):
+        self.open()
+        self.type_into("score", "70.")
+        self.type_into("people", "70.")
+        self.assertIn("偏差値 70: 上から 2.28%", self.text("curve-label"))
+        self.assertEqual(self.text("people-count"), "70")
+        self.assertFalse(self.browser.find_element(By.ID, "outside-note").is_displayed())
+        self.type_into("score", "1e20")
+        self.assertEqual(self.text("top-percent"), "-1994711402007163650.00")
+        self.assertTrue(self.browser.find_element(By.ID, "outside-note").is_displayed())
+
+    def test_unknown_keys_and_a_query_keep_the_defaults(self):
+        for address in ("/index.html?fbclid=x", "/index.html#foo=bar", "/index.html?fbclid=x#foo=bar"):
+            with self.subTest(address=address):
+                self.browser.get("about:blank")
+                self.open(self.origin + address)
+                self.assertEqual(self.browser.find_element(By.ID, "score").get_attribute("value"),
+                                 "70")
+                self.assertEqual(self.text("top-percent"), "2.28")
+                self.assertEqual([self.text(f + "-error") for f in
+                                  ("score", "mean", "sd", "people", "target")], [""] * 5)
+        self.browser.get("about:blank")
+        self.open(self.origin + "/index.html#score=80&foo=bar")
+        self.assertEqual(self.text("top-percent"), "0.14")
+
+    def test_the_focus_moves_to_start_again_when_the_dialogue_ends(self):
+        self.open()
+        self.run_dialogue(["70", "0"])
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "restart")
+        self.browser.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "line")
+
+    @unittest.skipUnless(os.path.isfile(AXE), f"no axe.min.js at DEVIATION_RANK_AXE ({AXE!r})")
+    def test_accessibility_check_finds_nothing_serious(self):
+        with open(AXE, encoding="utf-8") as source:
+            axe = source.read()
+        for width, setup in ((1000, None), (360, "raw")):
+            with self.subTest(width=width):
+                self.browser.set_window_size(width, 1400)
+                try:
+                    self.open()
+                    if setup == "raw":
+                        self.browser.find_element(By.CSS_SELECTOR,
+                                                  "input[name=mode][value=raw]").click()
+                        self.type_into("score", "abc")
+                    self.run_dialogue(["70", "0"])
+                    self.browser.execute_script(axe)
+                    found = self.browser.execute_async_script(
+                        "const done = arguments[arguments.length - 1];"
+                        "axe.run(document, {resultTypes: ['violations']})"
+                        ".then(r => done(r.violations.map(v => [v.impact, v.id, v.nodes.length])));")
+                finally:
+                    self.browser.set_window_size(1000, 1400)
+                serious = [v for v in found if v[0] in ("serious", "critical")]
+                self.assertEqual(serious, [], found)
+
+    def test_every_control_has_a_label_and_keyboard_reaches_it(self):
+        self.open()
+        unlabelled = self.browser.execute_script(
+            "return [...document.querySelectorAll('input, button, select, textarea')]"
+            ".filter(e => !e.labels?.length && !e.getAttribute('aria-label') && !e.textContent.trim())"
+            ".map(e => e.id || e.name);")
+        self.assertEqual(unlabelled, [])
+        # Tab from the top visits every visible control, each with a focus ring.
+        self.browser.find_element(By.TAG_NAME, "body").click()
+        reached = set()
+        for _ in range(30):
+            self.browser.switch_to.active_element.send_keys(Keys.TAB)
+            active = self.browser.switch_to.active_element
+            outline = active.value_of_css_property("outline-style")
+            reached.add(active.get_attribute("id") or active.get_attribute("value"))
+            if active.tag_name in ("input", "button"):
+                self.assertNotEqual(outline, "none", active.get_attribute("id"))
+        self.assertLessEqual({"score", "people", "target", "line", "send"}, reached)
 
     def test_the_address_keeps_the_inputs(self):
         self.open()
@@ -250,7 +405,7 @@ class Page(unittest.TestCase):
         for name in resources:
             self.assertTrue(name.startswith(self.origin + "/"), name)
         asked = {path.split("?")[0] for path in self.server.requested}
-        self.assertLessEqual(asked - {"/favicon.ico"}, PAGE_FILES)
+        self.assertLessEqual(asked, PAGE_FILES)  # no /favicon.ico: the page has its icon
         self.assertIn("/deviation-rank.js", asked)
 
 
