@@ -44,9 +44,9 @@ def native(*arguments, stdin=b""):
 
 
 class Server(http.server.ThreadingHTTPServer):
-    """Serves the page's folder on loopback, and keeps every path asked for."""
+    """Serves a folder (the page's) on loopback, and keeps every path asked for."""
 
-    def __init__(self):
+    def __init__(self, folder=PAGE):
         self.requested = []
         outer = self
 
@@ -54,7 +54,7 @@ class Server(http.server.ThreadingHTTPServer):
             def log_message(self, *args):
                 outer.requested.append(self.path)
 
-        super().__init__(("127.0.0.1", 0), functools.partial(Handler, directory=PAGE))
+        super().__init__(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
 
 
 class Page(unittest.TestCase):
@@ -392,6 +392,26 @@ class Page(unittest.TestCase):
             self.assertLessEqual(width[0], width[1])
         finally:
             self.browser.set_window_size(1000, 1400)
+
+    def test_the_npm_package_works_in_the_browser(self):
+        # The package's folder as the build made it, served on its own origin:
+        # its ES module imported as a page would import it.
+        package = Server(os.path.join(PAGE, "..", "npm", "deviation-rank"))
+        threading.Thread(target=package.serve_forever, daemon=True).start()
+        try:
+            origin = f"http://127.0.0.1:{package.server_address[1]}"
+            self.browser.get(origin + "/package.json")
+            answers = self.browser.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "import(arguments[0] + '/index.js').then(m => m.load()).then(dr => done(["
+                "  dr.answerText(dr.topPercent(70)),"
+                "  dr.readClass('name,math\\nA,50\\nB,70\\nC,90\\n').students[2].results[0].rank,"
+                "])).catch(e => done(String(e)));", origin)
+        finally:
+            package.shutdown()
+        self.assertEqual(answers, ["2.28", 1])
+        self.assertLessEqual({p.split("?")[0] for p in package.requested},
+                             {"/package.json", "/index.js", "/deviation-rank.mjs", "/favicon.ico"})
 
     def test_requests_nothing_but_its_own_files(self):
         self.browser.execute_cdp_cmd("Network.enable", {})
