@@ -17,7 +17,7 @@ export interface DeviationRankError extends Error {
   column?: number;
   /** UNKNOWN_SUBJECT: the index in ClassOptions.subjects, and the name. */
   subject?: number;
-  name?: string;
+  subjectName?: string;
   /** OUT_OF_DOMAIN from rankAmong or readClass: 'people'. */
   argument?: string;
 }

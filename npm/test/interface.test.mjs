@@ -40,7 +40,7 @@ test('refusals are codes with fields', async () => {
     [() => dr.readClass(''), { code: 'TABLE_REFUSED', reason: 'EMPTY', line: 1, column: 1 }],
     [() => dr.readClass('a,a\n1,2\n'), { code: 'TABLE_REFUSED', reason: 'DUPLICATE_HEADER' }],
     [() => dr.readClass('name,x\nA,1\n', { subjects: ['y'] }),
-      { code: 'UNKNOWN_SUBJECT', subject: 0, name: 'y' }],
+      { name: 'DeviationRankError', code: 'UNKNOWN_SUBJECT', subject: 0, subjectName: 'y' }],
   ];
   for (const [call, expected] of cases) assert.throws(call, expected);
   assert.throws(() => dr.topPercent('70'), TypeError);

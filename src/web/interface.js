@@ -163,7 +163,7 @@
       }
       if (status === 7) {
         const at = HEAPU32[(error + CLASS_ERROR.subject) >> 2];
-        check(status, { subject: at, name: String(subjects[at]) });
+        check(status, { subject: at, subjectName: String(subjects[at]) });
       }
       check(status);
       const analysed = HEAPU32[handle >> 2];
