@@ -13,7 +13,7 @@ include(GNUInstallDirs)
 
 if(EMSCRIPTEN)
   install(FILES ${PROJECT_BINARY_DIR}/web/index.html ${PROJECT_BINARY_DIR}/web/app.js
-    ${PROJECT_BINARY_DIR}/web/style.css ${PROJECT_BINARY_DIR}/web/deviation-rank.js LICENSE
+    ${PROJECT_BINARY_DIR}/web/class.js ${PROJECT_BINARY_DIR}/web/style.css ${PROJECT_BINARY_DIR}/web/deviation-rank.js LICENSE
     DESTINATION .)
 elseif(WIN32)
   configure_file(doc/README-windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)

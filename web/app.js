@@ -10,6 +10,8 @@
   const dr = (await createDeviationRank()).deviationRank;
   const $ = (id) => document.getElementById(id);
   const FIELDS = ['score', 'mean', 'sd', 'people', 'target'];
+  const BACKWARDS = ['goal-hensachi', 'goal-mean', 'goal-sd', 'given-score', 'given-mean',
+    'given-hensachi'];
   const DEFAULTS = { score: '70', mean: '', sd: '', people: '', target: '' };
   const MOST_PEOPLE = 2 ** 53;
   const PAUSE_MS = 800;  // an error shows once typing pauses this long, or the field is left
@@ -125,6 +127,44 @@
     $('lookup-answer').textContent =
       `上から ${asRead(read.value)}% 以内に入るのは偏差値 ${h} から` +
       `（偏差値 ${h} は上から ${dr.answerText(answer)}%）`;
+  }
+
+  // Working backwards: the raw score for a target 偏差値, and the sd from a
+  // score and its 偏差値, as --score-for and --sd-for answer them.
+  function updateBackwards() {
+    const all = (names) => names.map((name) => {
+      const read = readField(name);
+      setError(name, read.error || '');
+      return read.value;
+    });
+    const [goal, goalMean, goalSd] = all(['goal-hensachi', 'goal-mean', 'goal-sd']);
+    $('goal-answer').textContent = '';
+    if (goalSd !== undefined && !(goalSd > 0)) {
+      setError('goal-sd', '0 より大きい数を入れてください');
+    } else if (![goal, goalMean, goalSd].includes(undefined)) {
+      try {
+        const raw = dr.rawScoreFor(goal, goalMean, goalSd);
+        $('goal-answer').textContent =
+          `偏差値 ${asRead(goal)} に必要な点数は ${dr.answerText(raw)} 点です`;
+      } catch (error) {
+        if (!(error instanceof dr.DeviationRankError)) throw error;
+        $('goal-answer').textContent = '必要な点数が大きすぎて、数として扱えません';
+      }
+    }
+    const [score, mean, hensachi] = all(['given-score', 'given-mean', 'given-hensachi']);
+    $('given-answer').textContent = '';
+    if (![score, mean, hensachi].includes(undefined)) {
+      try {
+        const sd = dr.sdFor(score, mean, hensachi);
+        $('given-answer').textContent = `標準偏差は ${dr.answerText(sd)} です`;
+      } catch (error) {
+        if (!(error instanceof dr.DeviationRankError)) throw error;
+        $('given-answer').textContent = error.code === 'NO_ANSWER'
+          ? (hensachi === 50 ? '偏差値 50 は平均点そのもので、どの標準偏差にも合います'
+            : '0 より大きいどの標準偏差でも、その点数はその偏差値になりません')
+          : '標準偏差が大きすぎて、数として扱えません';
+      }
+    }
   }
 
   // The standard normal curve from z = -4 to 4, the area above the score
@@ -264,7 +304,7 @@
     updateAnswer();
     updateLookup();
   };
-  for (const name of FIELDS) {
+  for (const name of FIELDS.concat(BACKWARDS)) {
     const field = $(name);
     field.addEventListener('input', () => {
       clearTimeout(timers[name]);
@@ -283,6 +323,8 @@
       for (const name of FIELDS) settle(name);
     });
   }
+  $('backwards').addEventListener('input', updateBackwards);
+  $('backwards').addEventListener('submit', (event) => event.preventDefault());
   // An address pasted into the same tab changes only the fragment.
   window.addEventListener('hashchange', () => {
     loadState();
@@ -293,6 +335,8 @@
   fillTable();
   loadState();
   update();
+  updateBackwards();
   showDialogue();
-  document.body.dataset.ready = 'true';
+  // The class section (class.js) shares the loaded interface.
+  window.deviationRankReady(dr, createDeviationRank);
 })();

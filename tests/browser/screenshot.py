@@ -1,16 +1,19 @@
 """Saves pictures of the page for a person to look at: not a test (it
 checks nothing), but a step of CI, which keeps the files. At 1000 and 360
 pixels wide, each with a very large score (1e20, whose classic answer is no
-percentage) and with option text typed into a field (--help):
-page-<width>-large.png and page-<width>-option.png in FOLDER.
+percentage), with option text typed into a field (--help), and with a class
+of 40 loaded, its first student chosen: page-<width>-large.png,
+page-<width>-option.png and page-<width>-class.png in FOLDER.
 
   DEVIATION_RANK_PAGE=build/wasm/web DEVIATION_RANK_NATIVE=build/ci/src/deviation-rank \\
     /usr/bin/python3 tests/browser/screenshot.py build/wasm/screenshots
 """
 import os
 import sys
+import tempfile
 
-from test_page import Page
+from test_page import Classes, Page, class_file
+from selenium.webdriver.common.by import By
 
 SHOTS = {
     "large": "#mode=score&score=1e20&people=1000&target=5",
@@ -36,6 +39,21 @@ def main():
                 if not page.browser.save_screenshot(path):
                     sys.exit(f"the browser did not save {path}")
                 print(f"saved {path}")
+            # A class of 40, scrolled to its section, its first student chosen.
+            classes = Classes("test_a_phones_width_with_a_class")
+            classes.browser = page.browser
+            page.browser.get("about:blank")
+            page.open()
+            with tempfile.TemporaryDirectory() as folder:
+                classes.load_file(class_file(folder, 40))
+                classes.wait_for_class(40)
+            page.browser.find_element(By.CSS_SELECTOR, "#class-table tbody tr").click()
+            page.browser.execute_script(
+                "document.getElementById('class-section').scrollIntoView()")
+            path = os.path.join(sys.argv[1], f"page-{width}-class.png")
+            if not page.browser.save_screenshot(path):
+                sys.exit(f"the browser did not save {path}")
+            print(f"saved {path}")
     finally:
         Page.tearDownClass()
 

@@ -9,8 +9,12 @@ DEVIATION_RANK_NATIVE (the native program) and DEVIATION_RANK_AXE (axe-core's
 axe.min.js, from `npm install --prefix build/npm axe-core`). Runs with
 Debian's python3-selenium, chromium and chromium-driver.
 """
+import base64
+import csv
 import functools
+import io
 import http.server
+import random
 import os
 import re
 import subprocess
@@ -20,14 +24,16 @@ import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
+CLASSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "classes")
 PAGE = os.environ["DEVIATION_RANK_PAGE"]
 NATIVE = os.environ["DEVIATION_RANK_NATIVE"]
 AXE = os.environ.get("DEVIATION_RANK_AXE", "")
-PAGE_FILES = {"/index.html", "/app.js", "/style.css", "/deviation-rank.js"}
+PAGE_FILES = {"/index.html", "/app.js", "/class.js", "/style.css", "/deviation-rank.js"}
 TIMEOUT = 30
 
 
@@ -57,9 +63,13 @@ class Server(http.server.ThreadingHTTPServer):
         super().__init__(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
 
 
-class Page(unittest.TestCase):
+class Browser(unittest.TestCase):
+    """Chromium, the page's server, and what the tests share."""
+
     @classmethod
     def setUpClass(cls):
+        if cls is Browser:
+            raise unittest.SkipTest("the fixture of the tests, not a test")
         cls.server = Server()
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
@@ -133,6 +143,11 @@ class Page(unittest.TestCase):
         done = native("--utf-8", stdin="".join(line + "\n" for line in lines).encode())
         return without_location(done.stdout.decode("utf-8")), done.returncode
 
+
+
+class Page(Browser):
+    """The calculator, the dialogue, the address, the picture, the width."""
+
     def test_dialogue_as_the_native_program_writes_it(self):
         for name, lines in self.DIALOGUES:
             with self.subTest(name):
@@ -152,6 +167,12 @@ class Page(unittest.TestCase):
         self.assertEqual((shown, code), self.expected_dialogue(["70", "0"]))
         self.type_into("score", "63.5")
         self.assertEqual(self.text("top-percent"), "8.85")
+        # The class's worker starts from a file:// page too.
+        self.browser.execute_script(
+            "const box = document.getElementById('class-text'); box.value = arguments[0];"
+            "box.dispatchEvent(new Event('input', {bubbles: true}));", "name\tmath\nA\t50\nB\t70\n")
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: self.text("class-page-info") == "2 人")
 
     def test_calculator_answers_as_the_command_line(self):
         self.open()
@@ -333,14 +354,15 @@ class Page(unittest.TestCase):
         # Tab from the top visits every visible control, each with a focus ring.
         self.browser.find_element(By.TAG_NAME, "body").click()
         reached = set()
-        for _ in range(30):
-            self.browser.switch_to.active_element.send_keys(Keys.TAB)
+        for _ in range(60):
+            ActionChains(self.browser).send_keys(Keys.TAB).perform()
             active = self.browser.switch_to.active_element
             outline = active.value_of_css_property("outline-style")
             reached.add(active.get_attribute("id") or active.get_attribute("value"))
             if active.tag_name in ("input", "button"):
                 self.assertNotEqual(outline, "none", active.get_attribute("id"))
-        self.assertLessEqual({"score", "people", "target", "line", "send"}, reached)
+        self.assertLessEqual({"score", "people", "target", "goal-hensachi", "given-hensachi",
+                              "class-text", "class-file", "line", "send"}, reached)
 
     def test_the_address_keeps_the_inputs(self):
         self.open()
@@ -384,7 +406,8 @@ class Page(unittest.TestCase):
             overflow = self.browser.execute_script(
                 "const width = document.documentElement.clientWidth;"
                 "return [...document.querySelectorAll('body *')]"
-                ".filter(e => e.getClientRects().length && e.getBoundingClientRect().right > width + 0.5)"
+                ".filter(e => e.getClientRects().length && !e.closest('.scroll-box table')"
+                " && e.getBoundingClientRect().right > width + 0.5)"
                 ".map(e => e.tagName + '#' + e.id);")
             self.assertEqual(overflow, [])
             width = self.browser.execute_script(
@@ -427,6 +450,224 @@ class Page(unittest.TestCase):
         asked = {path.split("?")[0] for path in self.server.requested}
         self.assertLessEqual(asked, PAGE_FILES)  # no /favicon.ico: the page has its icon
         self.assertIn("/deviation-rank.js", asked)
+
+
+def class_file(folder, students, subjects=("国語", "数学", "英語", "理科", "社会"), seed=28):
+    """A UTF-8 CSV of students with whole-number scores, its path."""
+    rng = random.Random(seed)
+    path = os.path.join(folder, f"class-{students}.csv")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("名前," + ",".join(subjects) + "\n")
+        for i in range(students):
+            scores = (str(min(100, max(0, int(rng.gauss(60, 15))))) for _ in subjects)
+            out.write(f"生徒{i + 1}," + ",".join(scores) + "\n")
+    return path
+
+
+class Classes(Browser):
+    """The class section: its table, statistics and downloads against the
+    command line's --class, sorting, selecting, notes, width and speed."""
+
+    def load_text(self, text):
+        """Pastes text into the class's box, as a paste gives it."""
+        self.browser.execute_script(
+            "const box = document.getElementById('class-text'); box.value = arguments[0];"
+            "box.dispatchEvent(new Event('input', {bubbles: true}));", text)
+
+    def load_file(self, path):
+        self.browser.find_element(By.ID, "class-file").send_keys(os.path.abspath(path))
+
+    def wait_for_class(self, students):
+        WebDriverWait(self.browser, 120).until(
+            lambda b: self.text("class-page-info").startswith(f"{students} 人"))
+
+    def table(self):
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#class-table tr')].map(r =>"
+            " [...r.cells].map(c => c.textContent));")
+
+    def downloaded(self, button):
+        """The bytes a download button hands to the browser."""
+        self.browser.execute_script(
+            "window.savedBlobs = []; const make = URL.createObjectURL;"
+            "URL.createObjectURL = (blob) => { window.savedBlobs.push(blob); return make(blob); };")
+        self.browser.find_element(By.ID, button).click()
+        encoded = self.browser.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "window.savedBlobs[0].arrayBuffer().then(b => {"
+            "  let s = ''; for (const x of new Uint8Array(b)) s += String.fromCharCode(x);"
+            "  done(btoa(s)); });")
+        return base64.b64decode(encoded)
+
+    def expected_cells(self, path, *options):
+        done = native("--class", path, *options)
+        text = done.stdout.decode("utf-8" if "sjis" not in path else "cp932").lstrip("\ufeff")
+        return list(csv.reader(io.StringIO(text, newline=""),
+                               delimiter="\t" if path.endswith(".tsv") else ","))
+
+    def test_a_class_pasted_gives_the_command_lines_table_and_bytes(self):
+        self.open()
+        path = os.path.join(CLASSES, "class.tsv")
+        with open(path, encoding="utf-8") as source:
+            self.load_text(source.read())
+        self.wait_for_class(6)
+        self.assertEqual(self.table(), self.expected_cells(path))
+        self.assertEqual(self.downloaded("class-download-bom"), native("--class", "--bom", path).stdout)
+        self.assertEqual(self.downloaded("class-download-plain"), native("--class", path).stdout)
+        # The statistics, as --summary gives them.
+        summary = native("--class", "--summary", path).stdout.decode().splitlines()[1:]
+        shown = self.browser.execute_script(
+            "return [...document.querySelectorAll('#class-statistics tbody tr')].map(r =>"
+            " [...r.cells].map(c => c.textContent));")
+        self.assertEqual(shown, [line.split("\t") for line in summary])
+
+    def test_a_shift_jis_file_gives_the_command_lines_table_and_bytes(self):
+        self.open()
+        path = os.path.join(CLASSES, "class-sjis.csv")
+        self.load_file(path)
+        self.wait_for_class(6)
+        self.assertIn("class-sjis.csv", self.text("class-source"))
+        self.assertEqual(self.table(), self.expected_cells(path))
+        self.assertEqual(self.downloaded("class-download-plain"), native("--class", path).stdout)
+        self.assertEqual(self.downloaded("class-download-bom"),
+                         native("--class", "--bom", path).stdout)
+        # The options: the sample's deviation and the total, as the command line.
+        self.browser.find_element(By.CSS_SELECTOR, "input[name=class-divisor][value=sample]").click()
+        self.browser.find_element(By.ID, "class-total").click()
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: self.table() == self.expected_cells(path, "--sample", "--total"))
+
+    def test_missing_and_bad_cells_are_shown_with_row_and_column(self):
+        self.open()
+        self.load_file(os.path.join(CLASSES, "class.csv"))
+        self.wait_for_class(6)
+        self.assertEqual(self.text("class-notes").splitlines(), [
+            "2 行目 5 列目（英語）: 「欠席」は点数として読めないので、集計から除きました",
+            "5 行目 3 列目（国語）: 空欄なので、集計から除きました"])
+        self.load_text('name,score\nA,"70\n')
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: self.text("class-error") == "2 行目 3 文字目: 引用符（\"）が閉じていません")
+        self.assertFalse(self.browser.find_element(By.ID, "class-results").is_displayed())
+
+    def test_sorting_and_selecting_a_student(self):
+        self.open()
+        self.load_file(os.path.join(CLASSES, "class.csv"))
+        self.wait_for_class(6)
+        column = self.table()[0].index("数学 偏差値")
+        header = self.browser.find_elements(By.CSS_SELECTOR, "#class-table thead th")[column]
+        for direction in ("descending", "ascending"):
+            header.find_element(By.TAG_NAME, "button").click()
+            WebDriverWait(self.browser, TIMEOUT).until(
+                lambda b: b.find_elements(By.CSS_SELECTOR, "#class-table thead th")[column]
+                .get_attribute("aria-sort") == direction)
+            values = [float(row[column]) for row in self.table()[1:]]
+            self.assertEqual(values, sorted(values, reverse=direction == "descending"))
+            header = self.browser.find_elements(By.CSS_SELECTOR, "#class-table thead th")[column]
+        # A row chosen by the keyboard is marked on the histogram of its subject.
+        Select(self.browser.find_element(By.ID, "class-chart-subject")).select_by_visible_text("数学")
+        row = next(r for r in self.browser.find_elements(By.CSS_SELECTOR, "#class-table tbody tr")
+                   if "江藤" in r.text)
+        row.send_keys(Keys.ENTER)
+        self.assertEqual(row.get_attribute("aria-selected"), "true")
+        self.assertEqual(self.browser.find_element(By.ID, "class-marker").get_attribute("visibility"),
+                         "visible")
+        label = self.browser.find_element(By.ID, "class-marker-label").text
+        self.assertIn("江藤: 90 点、偏差値 67.20", label)
+        # The marker stands over the bar that holds 90.
+        marker, bar = self.browser.execute_script(
+            "const x = Number(document.getElementById('class-marker').getAttribute('x1'));"
+            "const bar = [...document.querySelectorAll('#class-bars rect')].find(r =>"
+            " x >= Number(r.getAttribute('x')) - 0.05 && x < Number(r.getAttribute('x')) +"
+            " Number(r.getAttribute('width')));"
+            "return [x, bar ? bar.querySelector('title').textContent : null];")
+        self.assertIsNotNone(bar, marker)
+        self.assertTrue(bar.startswith("90 "), bar)
+
+    def test_a_phones_width_with_a_class(self):
+        self.open()
+        try:
+            self.browser.set_window_size(360, 800)
+            self.load_file(os.path.join(CLASSES, "class.csv"))
+            self.wait_for_class(6)
+            overflow = self.browser.execute_script(
+                "const width = document.documentElement.clientWidth;"
+                "return [...document.querySelectorAll('body *')]"
+                ".filter(e => e.getClientRects().length && !e.closest('.scroll-box table')"
+                " && e.getBoundingClientRect().right > width + 0.5).map(e => e.tagName + '#' + e.id);")
+            self.assertEqual(overflow, [])
+            box = self.browser.execute_script(
+                "const b = document.getElementById('class-table-box');"
+                "return [b.scrollWidth > b.clientWidth, document.documentElement.scrollWidth <="
+                " document.documentElement.clientWidth];")
+            self.assertEqual(box, [True, True])  # the table scrolls in its box, the page does not
+        finally:
+            self.browser.set_window_size(1000, 1400)
+
+    def test_a_thousand_students_update_in_under_100_ms(self):
+        self.open()
+        with tempfile.TemporaryDirectory() as folder:
+            self.load_file(class_file(folder, 1000))
+            self.wait_for_class(1000)
+        times = []
+        for value in ("sample", "population", "sample", "population", "sample"):
+            times.append(self.browser.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "const section = document.getElementById('class-section');"
+                "const start = performance.now();"
+                "section.addEventListener('classupdated', () => done(performance.now() - start),"
+                " {once: true});"
+                "document.querySelector(`input[name=class-divisor][value=${arguments[0]}]`).click();",
+                value))
+        print(f"1,000 students, a change to the table shown: {sorted(times)} ms")
+        self.assertLess(sorted(times)[len(times) // 2], 100)
+
+    def test_a_hundred_thousand_students_leave_the_page_responsive(self):
+        self.open()
+        with tempfile.TemporaryDirectory() as folder:
+            path = class_file(folder, 100000)
+            # The longest wait of a timer of 10 ms while the class is read.
+            self.browser.execute_script(
+                "window.longestGap = 0; let last = performance.now();"
+                "window.gapTimer = setInterval(() => { const now = performance.now();"
+                " window.longestGap = Math.max(window.longestGap, now - last); last = now; }, 10);")
+            self.load_file(path)
+            self.wait_for_class(100000)
+        gap = self.browser.execute_script("clearInterval(window.gapTimer); return window.longestGap")
+        print(f"100,000 students: the page's longest pause {gap:.0f} ms")
+        self.assertLess(gap, 200)
+        # The first 200 shown, and the page goes on answering.
+        self.assertEqual(len(self.table()) - 1, 200)
+        self.type_into("score", "60")
+        self.assertEqual(self.text("top-percent"), "15.87")
+
+    def test_working_backwards_as_the_command_line(self):
+        self.open()
+        for field, value in (("goal-hensachi", "60"), ("goal-mean", "55"), ("goal-sd", "8"),
+                             ("given-score", "72"), ("given-mean", "60"), ("given-hensachi", "65")):
+            self.type_into(field, value)
+        raw = native("--score-for", "60", "--mean", "55", "--sd", "8").stdout.decode().split()[1]
+        sd = native("--sd-for", "72", "--mean", "60", "--hensachi", "65").stdout.decode().split()[1]
+        self.assertEqual(self.text("goal-answer"), f"偏差値 60 に必要な点数は {raw} 点です")
+        self.assertEqual(self.text("given-answer"), f"標準偏差は {sd} です")
+        self.type_into("given-hensachi", "50")
+        self.assertEqual(self.text("given-answer"),
+                         "偏差値 50 は平均点そのもので、どの標準偏差にも合います")
+
+    def test_accessibility_check_with_a_class_loaded(self):
+        if not os.path.isfile(AXE):
+            self.skipTest(f"no axe.min.js at DEVIATION_RANK_AXE ({AXE!r})")
+        with open(AXE, encoding="utf-8") as source:
+            axe = source.read()
+        self.open()
+        self.load_file(os.path.join(CLASSES, "class.csv"))
+        self.wait_for_class(6)
+        self.browser.find_element(By.CSS_SELECTOR, "#class-table tbody tr").click()
+        self.browser.execute_script(axe)
+        found = self.browser.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {resultTypes: ['violations']})"
+            ".then(r => done(r.violations.map(v => [v.impact, v.id, v.nodes.length])));")
+        self.assertEqual([v for v in found if v[0] in ("serious", "critical")], [], found)
 
 
 if __name__ == "__main__":
