@@ -537,6 +537,33 @@ class Classes(Browser):
         WebDriverWait(self.browser, TIMEOUT).until(
             lambda b: self.table() == self.expected_cells(path, "--sample", "--total"))
 
+    def test_a_dropped_file_and_the_grid(self):
+        self.open()
+        with open(os.path.join(CLASSES, "class-sjis.csv"), "rb") as source:
+            encoded = base64.b64encode(source.read()).decode()
+        # A file dropped on the section, as a drag from the desktop gives it.
+        self.browser.execute_script(
+            "const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
+            "const carried = new DataTransfer();"
+            "carried.items.add(new File([bytes], 'dropped.csv', {type: 'text/csv'}));"
+            "document.getElementById('class-section').dispatchEvent("
+            "  new DragEvent('drop', {dataTransfer: carried, bubbles: true, cancelable: true}));",
+            encoded)
+        self.wait_for_class(6)
+        self.assertIn("dropped.csv", self.text("class-source"))
+        self.assertEqual(self.table(), self.expected_cells(os.path.join(CLASSES, "class-sjis.csv")))
+        # Typed into the grid: a header and two students.
+        self.browser.find_element(By.CSS_SELECTOR, "#class-grid-box summary").click()
+        cells = self.browser.find_elements(By.CSS_SELECTOR, "#class-grid input")
+        for cell, value in zip(cells[3:9], ["青木", "50", "60", "伊藤", "70", "80"]):
+            cell.send_keys(value)
+        self.wait_for_class(2)
+        self.assertEqual(self.table(), [
+            ["名前", "国語", "国語 偏差値", "国語 上位%", "国語 順位", "数学", "数学 偏差値",
+             "数学 上位%", "数学 順位"],
+            ["青木", "50", "40.00", "84.13", "2", "60", "40.00", "84.13", "2"],
+            ["伊藤", "70", "60.00", "15.87", "1", "80", "60.00", "15.87", "1"]])
+
     def test_missing_and_bad_cells_are_shown_with_row_and_column(self):
         self.open()
         self.load_file(os.path.join(CLASSES, "class.csv"))
