@@ -265,12 +265,23 @@ class Page(Browser):
                                   ("数値ではありません", "1 から 9007199254740992 までの整数を入れてください"))
                     self.assertNotIn("usage", self.browser.find_element(By.TAG_NAME, "main").text)
                     self.assertNotIn("undefined", self.text("curve-label"))
-        for option in self.OPTIONS:
-            with self.subTest(link=option):
-                self.browser.get("about:blank")
-                self.open(self.origin + f"/index.html#score={option}&people=10")
-                self.assertEqual(self.text("score-error"), "数値ではありません")
-                self.assertFalse(self.browser.find_element(By.ID, "answer").is_displayed())
+        for field in ("goal-hensachi", "goal-mean", "goal-sd", "given-score", "given-mean",
+                      "given-hensachi"):
+            for option in self.OPTIONS:
+                with self.subTest(field=field, option=option):
+                    self.type_into(field, option)
+                    self.assertEqual(self.text(field + "-error"), "数値ではありません")
+        for field in ("score", "mean", "sd", "people", "target"):
+            for option in self.OPTIONS:
+                with self.subTest(link=option, field=field):
+                    self.browser.get("about:blank")
+                    values = {"mode": "raw", "score": "70", "mean": "60", "sd": "10",
+                              "people": "10", "target": "5", field: option}
+                    self.open(self.origin + "/index.html#" +
+                              "&".join(f"{k}={v}" for k, v in values.items()))
+                    self.assertIn(self.text(field + "-error"),
+                                  ("数値ではありません", "1 から 9007199254740992 までの整数を入れてください"))
+                    self.assertNotIn("usage", self.browser.find_element(By.TAG_NAME, "main").text)
 
     def test_full_width_digits_in_every_field(self):
         self.open()
