@@ -33,6 +33,10 @@ CLASSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", 
 PAGE = os.environ["DEVIATION_RANK_PAGE"]
 NATIVE = os.environ["DEVIATION_RANK_NATIVE"]
 AXE = os.environ.get("DEVIATION_RANK_AXE", "")
+# CI sets DEVIATION_RANK_REQUIRE_AXE=1: there a missing axe-core fails the
+# accessibility checks instead of skipping them.
+if os.environ.get("DEVIATION_RANK_REQUIRE_AXE") == "1" and not os.path.isfile(AXE):
+    raise SystemExit(f"DEVIATION_RANK_REQUIRE_AXE=1, but no axe.min.js at {AXE!r}")
 PAGE_FILES = {"/index.html", "/app.js", "/class.js", "/style.css", "/deviation-rank.js"}
 TIMEOUT = 30
 
