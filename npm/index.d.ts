@@ -7,7 +7,7 @@ export function load(): Promise<DeviationRank>;
 export interface DeviationRankError extends Error {
   name: 'DeviationRankError';
   code: 'NOT_A_NUMBER' | 'TOO_LARGE' | 'NOT_FINITE' | 'OUT_OF_DOMAIN' | 'NO_ANSWER' |
-    'TABLE_REFUSED' | 'UNKNOWN_SUBJECT' | 'NO_MEMORY' | 'BAD_ARGUMENT';
+    'TABLE_REFUSED' | 'UNKNOWN_SUBJECT' | 'NO_MEMORY' | 'BAD_ARGUMENT' | 'INTERNAL';
   /** TABLE_REFUSED: why. */
   reason?: 'EMPTY' | 'HEADER_ONLY' | 'UNTERMINATED_QUOTE' | 'TOO_MANY_CELLS' | 'BAD_BYTES' |
     'NUL_BYTE' | 'CELL_TOO_LONG' | 'TOO_MANY_COLUMNS' | 'TOO_LARGE' | 'DUPLICATE_HEADER' |

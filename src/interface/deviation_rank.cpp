@@ -97,13 +97,13 @@ dr_status Run(Work work) noexcept {
   } catch (const std::bad_alloc&) {
     return DR_NO_MEMORY;
   } catch (...) {
-    return DR_NO_MEMORY;  // the core raises nothing else on checked arguments
+    return DR_INTERNAL;  // the core raises nothing else on checked arguments
   }
 }
 
 // A double result, or DR_TOO_LARGE where it left the range.
-dr_status Store(std::optional<double> found, double* out, dr_status otherwise = DR_TOO_LARGE) {
-  if (!found) return otherwise;
+dr_status Store(std::optional<double> found, double* out) {
+  if (!found) return DR_TOO_LARGE;
   *out = *found;
   return DR_OK;
 }
@@ -135,6 +135,7 @@ const char* dr_status_name(dr_status status) {
     case DR_UNKNOWN_SUBJECT: return "DR_UNKNOWN_SUBJECT";
     case DR_NO_MEMORY: return "DR_NO_MEMORY";
     case DR_BAD_ARGUMENT: return "DR_BAD_ARGUMENT";
+    case DR_INTERNAL: return "DR_INTERNAL";
   }
   return "DR_UNKNOWN_STATUS";
 }
@@ -227,14 +228,16 @@ dr_status dr_sd_for(double raw, double mean, double hensachi, double* sd) {
   if (hensachi == kScaleMean) return DR_NO_ANSWER;
   return Run([&] {
     const std::optional<double> found = DeviationFromScore(raw, mean, hensachi);
-    // Empty where the result is not above 0 (no sd fits) or leaves the range.
-    if (!found) {
-      const long double estimate = 10.0L * (static_cast<long double>(raw) - mean) /
-                                   (static_cast<long double>(hensachi) - kScaleMean);
-      return estimate > 0 ? DR_TOO_LARGE : DR_NO_ANSWER;
+    if (found) {
+      *sd = *found;
+      return DR_OK;
     }
-    *sd = *found;
-    return DR_OK;
+    // None: the stored sd was not above 0 or not finite. Where the quotient
+    // is positive, it is 0 only for a numerator far below the denominator,
+    // and infinite only for one far above it.
+    const bool positive = raw != mean && (raw > mean) == (hensachi > kScaleMean);
+    const bool beyond = positive && std::fabs(raw - mean) > std::fabs(hensachi - kScaleMean);
+    return beyond ? DR_TOO_LARGE : DR_NO_ANSWER;
   });
 }
 

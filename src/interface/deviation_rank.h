@@ -30,13 +30,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(_WIN32) && defined(DEVIATION_RANK_SHARED)
-#ifdef DEVIATION_RANK_BUILDING
-#define DR_API __declspec(dllexport)
-#else
-#define DR_API __declspec(dllimport)
-#endif
-#elif defined(__GNUC__)
+// The shared library exports these functions alone.
+#if defined(__GNUC__)
 #define DR_API __attribute__((visibility("default")))
 #else
 #define DR_API
@@ -57,7 +52,8 @@ typedef enum dr_status {
   DR_TABLE_REFUSED = 6,   /* a class's table was refused: dr_class_error says where */
   DR_UNKNOWN_SUBJECT = 7, /* a subject asked for is no column's, or is asked twice */
   DR_NO_MEMORY = 8,
-  DR_BAD_ARGUMENT = 9 /* a null pointer where a value is needed, or an index out of range */
+  DR_BAD_ARGUMENT = 9, /* a null pointer where a value is needed, or an index out of range */
+  DR_INTERNAL = 10     /* a fault of the library's own, never of the arguments: report it */
 } dr_status;
 
 /* The status's name, "DR_NOT_A_NUMBER": for logs, never for users. */
@@ -120,7 +116,8 @@ DR_API dr_status dr_exact_top_percent(double hensachi, double* percent);
  * and sd: mean + (hensachi - 50) sd / 10 (DR_OUT_OF_DOMAIN where sd is not
  * above 0). The sd of a test on which raw has this 偏差値: 10 (raw - mean) /
  * (hensachi - 50); DR_NO_ANSWER where hensachi is 50 (any sd fits) or no sd
- * above 0 fits. DR_TOO_LARGE where the result leaves the range of a double. */
+ * above 0 fits (one below the doubles' least included). DR_TOO_LARGE where
+ * the result leaves the range of a double. */
 DR_API dr_status dr_raw_score_for(double hensachi, double mean, double sd, double* raw);
 DR_API dr_status dr_sd_for(double raw, double mean, double hensachi, double* sd);
 

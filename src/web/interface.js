@@ -12,7 +12,9 @@
   'use strict';
 
   const STATUS = ['OK', 'NOT_A_NUMBER', 'TOO_LARGE', 'NOT_FINITE', 'OUT_OF_DOMAIN', 'NO_ANSWER',
-    'TABLE_REFUSED', 'UNKNOWN_SUBJECT', 'NO_MEMORY', 'BAD_ARGUMENT'];
+    'TABLE_REFUSED', 'UNKNOWN_SUBJECT', 'NO_MEMORY', 'BAD_ARGUMENT', 'INTERNAL'];
+  const TABLE_REFUSED = STATUS.indexOf('TABLE_REFUSED');
+  const UNKNOWN_SUBJECT = STATUS.indexOf('UNKNOWN_SUBJECT');
   const TABLE_REASON = [null, 'EMPTY', 'HEADER_ONLY', 'UNTERMINATED_QUOTE', 'TOO_MANY_CELLS',
     'BAD_BYTES', 'NUL_BYTE', 'CELL_TOO_LONG', 'TOO_MANY_COLUMNS', 'TOO_LARGE',
     'DUPLICATE_HEADER', 'TOO_SPARSE'];
@@ -157,11 +159,11 @@
       const error = alloc(CLASS_ERROR.size);
       const status = Module._dr_class_read(bytesAt(alloc, bytes), bytes.length, given, handle,
         error);
-      if (status === 6) {
+      if (status === TABLE_REFUSED) {
         check(status, { reason: TABLE_REASON[HEAP32[error >> 2]],
           line: i64(error + CLASS_ERROR.line), column: i64(error + CLASS_ERROR.column) });
       }
-      if (status === 7) {
+      if (status === UNKNOWN_SUBJECT) {
         const at = HEAPU32[(error + CLASS_ERROR.subject) >> 2];
         check(status, { subject: at, subjectName: String(subjects[at]) });
       }

@@ -111,10 +111,15 @@ TEST(Interface, RefusalsAreStatuses) {
       {"raw score beyond doubles", dr_raw_score_for(1e308, 0, 1e308, &out), DR_TOO_LARGE},
       {"hensachi 50 fits any sd", dr_sd_for(60, 50, 50, &out), DR_NO_ANSWER},
       {"no sd above 0", dr_sd_for(40, 50, 60, &out), DR_NO_ANSWER},
+      {"raw score at the mean", dr_sd_for(50, 50, 60, &out), DR_NO_ANSWER},
+      {"sd below the doubles", dr_sd_for(5e-324, 0, 1e300, &out), DR_NO_ANSWER},
+      {"sd beyond the doubles", dr_sd_for(1e308, -1e308, 50.0000001, &out), DR_TOO_LARGE},
+      {"the same, both signs turned", dr_sd_for(-1e308, 1e308, 49.9999999, &out), DR_TOO_LARGE},
       {"null result", dr_top_percent(70, nullptr), DR_BAD_ARGUMENT},
   };
   for (const Case& c : cases) EXPECT_EQ(c.status, c.expected) << c.what;
   EXPECT_STREQ(dr_status_name(DR_OUT_OF_DOMAIN), "DR_OUT_OF_DOMAIN");
+  EXPECT_STREQ(dr_status_name(DR_INTERNAL), "DR_INTERNAL");
 }
 
 // A caller that rounds towards zero, or (on the x87) with a 53-bit
