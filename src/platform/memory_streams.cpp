@@ -20,7 +20,7 @@ ReadResult MemoryStreams::Read(unsigned char* buffer, std::size_t capacity) {
   std::copy_n(input.begin(), count, buffer);
   input = input.subspan(count);
   taken_ += count;
-  reads.push_back({output.size(), taken_});
+  if (line_reads) reads.push_back({output.size(), taken_});
   return {count, false, kNoError};
 }
 

@@ -50,8 +50,8 @@ class MemoryStreams final : public Streams {
   std::string output;
   std::string error;
 
-  // Where a read took input: the output's size then, and the input taken
-  // in all after it.
+  // With line_reads, where each read took input: the output's size then,
+  // and the input taken in all after it.
   struct ReadMark {
     std::size_t output_size;
     std::size_t input_taken;
