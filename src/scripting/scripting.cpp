@@ -91,7 +91,7 @@ class LineTokens {
             std::size_t stop = i;
             while (stop < part.size() && static_cast<unsigned char>(part[stop]) > kLastBlank)
               ++stop;
-            if (token.empty() && stop < part.size() + (line_ends ? 1 : 0)) {
+            if (token.empty() && (stop < part.size() || line_ends)) {
               token = part.substr(i, stop - i);  // whole here: ends before the stretch does
               in_place = true;
             } else {
