@@ -71,7 +71,9 @@ export interface Note {
 }
 
 export interface Class {
+  /** As the table was read. */
   encoding: 'utf-8' | 'shift-jis';
+  separator: 'comma' | 'tab';
   header: string[];
   subjects: Subject[];
   /** Each student's cells as read, and a result for each subject. */

@@ -39,7 +39,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
       orders.clear();
       return {
         header: analysed.header, subjects: analysed.subjects, notes: analysed.notes,
-        encoding: analysed.encoding, count: analysed.students.length, bom, plain, scores,
+        separator: analysed.separator, bom, plain, scores,
       };
     }
     // The students' order for a sort: by a column's cells (as numbers where
@@ -550,8 +550,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
     const base = input.kind === 'file' ? input.name.replace(/\.[^.]*$/, '') : 'クラス';
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/csv' }));
-    link.download = `${base}-偏差値.${input.bytes.includes(9) && !input.bytes.includes(44)
-      ? 'tsv' : 'csv'}`;
+    link.download = `${base}-偏差値.${known.separator === 'tab' ? 'tsv' : 'csv'}`;
     document.body.appendChild(link);
     link.click();
     link.remove();

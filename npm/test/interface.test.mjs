@@ -51,6 +51,8 @@ test('a Shift-JIS class gives the command line\'s bytes', async () => {
   const input = readFileSync(join(here, 'class-sjis.csv'));
   const analysed = dr.readClass(input);
   assert.equal(analysed.encoding, 'shift-jis');
+  assert.equal(analysed.separator, 'comma');
+  assert.equal(dr.readClass('name\tmath\nA\t50\nB\t70\n').separator, 'tab');
   assert.deepEqual(analysed.subjects.map((s) => s.name), ['国語', '数学', '英語']);
   assert.deepEqual(Buffer.from(analysed.table), readFileSync(join(here, 'class-sjis.expected.csv')));
   assert.equal(analysed.students[2].cells[1], '上田, 花子');

@@ -184,7 +184,9 @@
     const rows = Module._dr_class_student_count(analysed);
     const subjectCount = Module._dr_class_subject_count(analysed);
     const out = alloc(64);
-    const encoding = Module._dr_class_encoding(analysed) === 2 ? 'shift-jis' : 'utf-8';
+    const encoding = Module._dr_class_encoding(analysed) === ENCODING['shift-jis'] ? 'shift-jis'
+      : 'utf-8';
+    const separator = Module._dr_class_separator(analysed) === SEPARATOR.tab ? 'tab' : 'comma';
     const cell = (row, column) => {
       check(Module._dr_class_cell(analysed, row, column, text, size));
       const at = HEAPU32[text >> 2];
@@ -258,7 +260,7 @@
           encoding) : null,
       });
     }
-    return { encoding, header, subjects, students, notes, table, summary };
+    return { encoding, separator, header, subjects, students, notes, table, summary };
   }
 
   // The NUL-terminated UTF-8 text at this address.
