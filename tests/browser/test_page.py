@@ -72,8 +72,6 @@ class Browser(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        if cls is Browser:
-            raise unittest.SkipTest("the fixture of the tests, not a test")
         cls.server = Server()
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
@@ -599,9 +597,10 @@ class Classes(Browser):
         header = self.browser.find_elements(By.CSS_SELECTOR, "#class-table thead th")[column]
         for direction in ("descending", "ascending"):
             header.find_element(By.TAG_NAME, "button").click()
-            WebDriverWait(self.browser, TIMEOUT).until(
-                lambda b: b.find_elements(By.CSS_SELECTOR, "#class-table thead th")[column]
-                .get_attribute("aria-sort") == direction)
+            # Read in one script: the header is made anew as the rows come.
+            WebDriverWait(self.browser, TIMEOUT).until(lambda b: b.execute_script(
+                "return document.querySelectorAll('#class-table thead th')[arguments[0]]"
+                ".getAttribute('aria-sort')", column) == direction)
             values = [float(row[column]) for row in self.table()[1:]]
             self.assertEqual(values, sorted(values, reverse=direction == "descending"))
             header = self.browser.find_elements(By.CSS_SELECTOR, "#class-table thead th")[column]
