@@ -19,7 +19,9 @@ check() {  # check PROGRAM: what it answers, as the example's comment shows
   [ "$answer" = "2.28" ] || { echo "$1 70 answered '$answer', not 2.28"; exit 1; }
   refused=$("$1" --help 2>&1 >/dev/null) && { echo "$1 --help was answered"; exit 1; }
   [ "$refused" = "top_percent: not a number: --help" ] || { echo "$1: '$refused'"; exit 1; }
-  echo "$1: 70 -> $answer; --help refused"
+  refused=$("$1" 1e400 2>&1 >/dev/null) && { echo "$1 1e400 was answered"; exit 1; }
+  [ "$refused" = "top_percent: too large for a double: 1e400" ] || { echo "$1: '$refused'"; exit 1; }
+  echo "$1: 70 -> $answer; --help and 1e400 refused"
 }
 
 # shellcheck disable=SC2046 # pkg-config's flags are words
