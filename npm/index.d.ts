@@ -94,6 +94,8 @@ export interface DeviationRank {
   topPercent(hensachi: number): number;
   /** A result as the dialogue prints it: "2.28", "-0.00", "-2.0E+0306". */
   answerText(value: number): string;
+  /** A number as the class's summary writes it: "70", "16.32993161855452", "2.5e+19". */
+  shortestText(value: number): string;
   hensachiOfRaw(raw: number, mean: number, sd: number): number;
   /** About which place among people: 1 .. people. */
   rankAmong(percent: number, people: number): number;

@@ -13,6 +13,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 test('answers 70 with 2.28, as the dialogue prints it', async () => {
   const dr = await load();
   assert.equal(dr.answerText(dr.topPercent(70)), '2.28');
+  assert.equal(dr.shortestText(2.5e19), '2.5e+19');
   assert.equal(await load(), dr, 'loaded once');
 });
 

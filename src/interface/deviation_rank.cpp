@@ -19,6 +19,7 @@
 #include "calculator/calculator.h"
 #include "classroom/class_analysis.h"
 #include "classroom/class_output.h"
+#include "classroom/shortest_text.h"
 #include "classroom/table_reader.h"
 #include "conversion/score_conversion.h"
 #include "failure/errors.h"
@@ -173,6 +174,18 @@ dr_status dr_answer_text(double value, dr_text* text) {
     std::memcpy(text->bytes, answer.data(), answer.size());
     text->bytes[answer.size()] = '\0';
     text->size = answer.size();
+    return DR_OK;
+  });
+}
+
+dr_status dr_shortest_text(double value, dr_text* text) {
+  if (text == nullptr) return DR_BAD_ARGUMENT;
+  if (!Finite(value)) return DR_NOT_FINITE;
+  return Run([&] {
+    const std::string shortest = ShortestText(value);  // 24 bytes at the most
+    if (shortest.size() >= DR_TEXT_CAPACITY) return DR_INTERNAL;
+    std::memcpy(text->bytes, shortest.c_str(), shortest.size() + 1);
+    text->size = shortest.size();
     return DR_OK;
   });
 }

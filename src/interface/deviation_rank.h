@@ -89,6 +89,12 @@ typedef struct dr_text {
  * value. */
 DR_API dr_status dr_answer_text(double value, dr_text* text);
 
+/* A number as the class's summary and total write it: the fewest digits
+ * that read back as the same double, fixed from 10^-4 up to 10^16, with an
+ * exponent beyond: "70", "16.32993161855452", "2.5e+19", "1e-05".
+ * DR_NOT_FINITE for an infinite or NaN value. */
+DR_API dr_status dr_shortest_text(double value, dr_text* text);
+
 /* The 偏差値 of a raw score on a test with this mean and standard deviation:
  * 50 + 10 (raw - mean) / sd. DR_OUT_OF_DOMAIN where sd is not above 0,
  * DR_TOO_LARGE where the result leaves the range of a double. */

@@ -105,11 +105,12 @@
     });
   }
 
-  function answerText(value) {
+  // The dr_text that fn(value, out) writes.
+  function textOf(fn, value) {
     number(value, 'value');
     return withMemory((alloc) => {
       const out = alloc(TEXT_SIZE + 4);
-      check(Module._dr_answer_text(value, out));
+      check(fn(value, out));
       return utf8.decode(HEAPU8.subarray(out, out + HEAPU32[(out + TEXT_SIZE) >> 2]));
     });
   }
@@ -210,7 +211,7 @@
         hasHensachi: HEAP32[(out + SUBJECT.hasHensachi) >> 2] !== 0,
       });
     }
-    const summary = textOf(alloc, (bytes, length) =>
+    const summary = bytesOf(alloc, (bytes, length) =>
       Module._dr_class_summary_text(analysed, bytes, length));
     const output = alloc(OUTPUT.size);
     HEAPU8.fill(0, output, output + OUTPUT.size);
@@ -223,7 +224,7 @@
       HEAPU32[(output + OUTPUT.people + 4) >> 2] = Math.floor(options.people / 2 ** 32);
     }
     HEAP32[(output + OUTPUT.exact) >> 2] = options.exact ? 1 : 0;
-    const table = textOf(alloc, (bytes, length) =>
+    const table = bytesOf(alloc, (bytes, length) =>
       Module._dr_class_table_text(analysed, output, bytes, length));
     const header = [];
     for (let c = 0; c < columns; ++c) header.push(decode(cell(0, c), encoding));
@@ -271,7 +272,7 @@
   }
 
   // The bytes a dr_class_*_text call hands out, copied and freed.
-  function textOf(alloc, call) {
+  function bytesOf(alloc, call) {
     const bytes = alloc(4);
     const length = alloc(4);
     check(call(bytes, length));
@@ -320,7 +321,8 @@
     version: () => cString(Module._dr_version()),
     readNumber,
     topPercent: (hensachi) => oneDouble(Module._dr_top_percent, [number(hensachi, 'hensachi')]),
-    answerText,
+    answerText: (value) => textOf(Module._dr_answer_text, value),
+    shortestText: (value) => textOf(Module._dr_shortest_text, value),
     hensachiOfRaw: (raw, mean, sd) => oneDouble(Module._dr_hensachi_of_raw,
       [number(raw, 'raw'), number(mean, 'mean'), number(sd, 'sd')]),
     rankAmong,

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interface/deviation_rank.h"
@@ -68,6 +69,15 @@ TEST(Interface, OneScoreAnswersAsTheCalculator) {
   ASSERT_EQ(dr_answer_text(percent, &text), DR_OK);
   EXPECT_STREQ(text.bytes, "-1994711402007163650.00");
 
+  for (const auto& [value, shortest] : {std::pair{70.0, "70"},
+                                        {2.5e19, "2.5e+19"},
+                                        {16.329931618554522, "16.32993161855452"},
+                                        {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+                                        {0.00001, "1e-05"}}) {
+    ASSERT_EQ(dr_shortest_text(value, &text), DR_OK);
+    EXPECT_STREQ(text.bytes, shortest);
+    EXPECT_EQ(text.size, std::strlen(shortest));
+  }
   double hensachi = 0;
   EXPECT_EQ(dr_hensachi_of_raw(82, 70, 8, &hensachi), DR_OK);
   EXPECT_EQ(hensachi, 65);
@@ -102,6 +112,7 @@ TEST(Interface, RefusalsAreStatuses) {
       {"infinite score", dr_top_percent(kInfinity, &out), DR_NOT_FINITE},
       {"NaN score", dr_top_percent(kNaN, &out), DR_NOT_FINITE},
       {"infinite text", dr_answer_text(-kInfinity, &text), DR_NOT_FINITE},
+      {"NaN's shortest text", dr_shortest_text(kNaN, &text), DR_NOT_FINITE},
       {"sd of 0", dr_hensachi_of_raw(70, 60, 0, &out), DR_OUT_OF_DOMAIN},
       {"negative sd", dr_hensachi_of_raw(70, 60, -1, &out), DR_OUT_OF_DOMAIN},
       {"tiny sd", dr_hensachi_of_raw(1e300, 0, 1e-300, &out), DR_TOO_LARGE},
