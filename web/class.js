@@ -291,15 +291,17 @@ window.deviationRankReady = function (dr, createDeviationRank) {
 
   // ---- The statistics, the notes -------------------------------------------
 
-  const shown = (value) => (value === null ? '—' : String(value));
+  // A statistic as --summary writes it.
+  const shown = (value) => (value === null ? '—' : dr.shortestText(value));
   function showStatistics() {
     const body = $('class-statistics').querySelector('tbody');
     body.textContent = '';
     for (const subject of known.subjects) {
       const row = document.createElement('tr');
+      const some = (value) => (subject.count ? value : null);
       const cells = [subject.name, String(subject.count), shown(subject.mean), shown(subject.sd),
-        subject.count ? String(subject.lowest) : '—', subject.count ? String(subject.highest) : '—',
-        subject.count ? String(subject.median) : '—', String(subject.missing)];
+        shown(some(subject.lowest)), shown(some(subject.highest)), shown(some(subject.median)),
+        String(subject.missing)];
       cells.forEach((text, i) => {
         const cell = document.createElement(i === 0 ? 'th' : 'td');
         if (i === 0) cell.setAttribute('scope', 'row');
@@ -313,6 +315,11 @@ window.deviationRankReady = function (dr, createDeviationRank) {
   function showNotes() {
     const list = $('class-notes');
     list.textContent = '';
+    if (known.subjects.length === 0) {
+      const item = document.createElement('li');
+      item.textContent = '点数の列が見つかりませんでした。科目として扱う列に、上でチェックを入れてください';
+      list.appendChild(item);
+    }
     for (const note of known.notes.slice(0, 1000)) {
       const item = document.createElement('li');
       const name = known.subjects[note.subject].name;
@@ -328,7 +335,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
       item.textContent = `ほか ${known.notes.length - 1000} 件`;
       list.appendChild(item);
     }
-    $('class-notes-box').hidden = known.notes.length === 0;
+    $('class-notes-box').hidden = list.childElementCount === 0;
   }
 
   // ---- The results table ---------------------------------------------------
@@ -408,7 +415,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
         if (column.column !== undefined) td.textContent = row.cells[column.column] || '';
         else if (column.field === 'score') {
           const score = row.results[column.subject].score;
-          td.textContent = score === null ? '' : String(score);
+          td.textContent = score === null ? '' : dr.shortestText(score);
         } else td.textContent = row.results[column.subject][column.field];
         tr.appendChild(td);
       }
@@ -482,9 +489,12 @@ window.deviationRankReady = function (dr, createDeviationRank) {
     const span = Math.max(high - low, 1);
     const rough = span / 20;
     const power = 10 ** Math.floor(Math.log10(rough));
-    const width = [1, 2, 5, 10].map((m) => m * power).find((w) => w >= rough) || rough;
-    const start = Math.floor(low / width) * width;
-    const bins = Math.max(1, Math.floor((high - start) / width) + 1);
+    const width = high === low ? 1
+      : [1, 2, 5, 10].map((m) => m * power).find((w) => w >= rough) || rough;
+    // All scores alike: their bar in the middle of eleven.
+    const start = high === low ? Math.floor(low / width) * width - 5 * width
+      : Math.floor(low / width) * width;
+    const bins = high === low ? 11 : Math.max(1, Math.floor((high - start) / width) + 1);
     const counts = new Array(bins).fill(0);
     for (const score of scores) {
       if (!Number.isNaN(score)) counts[Math.min(bins - 1, Math.floor((score - start) / width))]++;
@@ -510,11 +520,12 @@ window.deviationRankReady = function (dr, createDeviationRank) {
       bar.appendChild(title);
       bars.appendChild(bar);
     });
-    for (let i = 0; i <= bins; i += Math.ceil(bins / 8)) {
+    // The ticks at bins' left edges, the last one's label inside the picture.
+    for (let i = 0; i < bins; i += Math.ceil(bins / 8)) {
       const text = document.createElementNS('http://www.w3.org/2000/svg', 'text');
       text.setAttribute('x', xOf(start + i * width).toFixed(1));
       text.setAttribute('y', '206');
-      text.setAttribute('text-anchor', 'middle');
+      text.setAttribute('text-anchor', i === 0 ? 'start' : 'middle');
       text.textContent = String(Number((start + i * width).toPrecision(6)));
       ticks.appendChild(text);
     }
@@ -539,7 +550,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
       const name = selectedRow.cells.find((cell) => cell.trim() !== '' &&
         Number.isNaN(Number(cell))) || selectedRow.cells[0] || '';
       const hensachi = selectedRow.results[s].hensachi;
-      $('class-marker-label').textContent = `${name}: ${score} 点` +
+      $('class-marker-label').textContent = `${name}: ${dr.shortestText(score)} 点` +
         (hensachi ? `、偏差値 ${hensachi}` : '');
     }
   }

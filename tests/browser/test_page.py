@@ -589,6 +589,37 @@ class Classes(Browser):
             lambda b: self.text("class-error") == "2 行目 3 文字目: 引用符（\"）が閉じていません")
         self.assertFalse(self.browser.find_element(By.ID, "class-results").is_displayed())
 
+    def test_what_a_careless_spreadsheet_holds(self):
+        # Option text, a full-width number, a huge one, a number too large for
+        # a double and an empty cell, in Shift-JIS with CR LF.
+        text = "名前,数学,英語\r\n青木,--help,７０\r\n伊藤,1e400,60\r\n上田,,1e20\r\n江藤,80,50\r\n"
+        self.open()
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "careless-sjis.csv")
+            with open(path, "wb") as out:
+                out.write(text.encode("cp932"))
+            self.load_file(path)
+            self.wait_for_class(4)
+            self.assertEqual(self.table(), self.expected_cells(path))  # 英語 alone: --help is no score
+            box = next(e for e in self.browser.find_elements(By.CSS_SELECTOR, "#class-subjects input")
+                       if e.get_attribute("value") == "数学")
+            box.click()
+            expected = self.expected_cells(path, "--subjects", "数学,英語")
+            WebDriverWait(self.browser, TIMEOUT).until(lambda b: self.table() == expected)
+            summary = native("--class", "--summary", "--subjects", "数学,英語", path).stdout
+            shown = self.browser.execute_script(
+                "return [...document.querySelectorAll('#class-statistics tbody tr')].map(r =>"
+                " [...r.cells].map(c => c.textContent));")
+            # As --summary writes them (2.5e+19, not 25000000000000000000).
+            self.assertEqual(shown, [line.split(",") for line in
+                                     summary.decode("cp932").splitlines()[1:]])
+        self.assertIn("2 行目 2 列目（数学）: 「--help」は点数として読めないので", self.text("class-notes"))
+        self.assertIn("「数学」は点数が 2 つ未満か", self.text("class-notes"))
+        # A table without a column of numbers says so.
+        self.load_text("名前\t数学\n青木\t７０\n伊藤\t--help\n")
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: "点数の列が見つかりませんでした" in self.text("class-notes"))
+
     def test_sorting_and_selecting_a_student(self):
         self.open()
         self.load_file(os.path.join(CLASSES, "class.csv"))
