@@ -197,6 +197,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
     showNotes();
     showChartChoices();
     await showRows();
+    if (number !== latest) return;
     $('class-results').hidden = false;
     drawChart();
     section.removeAttribute('aria-busy');
@@ -371,8 +372,12 @@ window.deviationRankReady = function (dr, createDeviationRank) {
   const sameSort = (a, b) => a.column === b.column && a.subject === b.subject;
 
   let selectedRow = null;  // the selected student's row, as shown
+  // The page of rows for the sort and offset; nothing where a newer reading
+  // began meanwhile, whose rows the worker now holds.
   async function showRows() {
+    const reading = latest;
     const answer = await ask({ type: 'rows', sort, offset, limit: PAGE_ROWS });
+    if (reading !== latest) return;
     const columns = tableColumns();
     const head = $('class-table').querySelector('thead');
     head.textContent = '';

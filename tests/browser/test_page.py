@@ -86,6 +86,7 @@ class Browser(unittest.TestCase):
                      "--disable-default-apps", "--window-size=1000,1400",
                      f"--user-data-dir={cls.profile.name}"):
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.browser.set_page_load_timeout(TIMEOUT)
 
@@ -97,8 +98,14 @@ class Browser(unittest.TestCase):
 
     def open(self, address=None):
         self.browser.get(address or self.origin + "/index.html")
-        WebDriverWait(self.browser, TIMEOUT).until(
-            lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
+        try:
+            WebDriverWait(self.browser, TIMEOUT).until(
+                lambda b: b.execute_script("return document.body.dataset.ready === 'true'"))
+        except Exception:
+            # What the page said, for the report.
+            print("the page did not get ready; its console:", self.browser.get_log("browser"),
+                  self.browser.execute_script("return [document.readyState, location.href]"))
+            raise
 
     def text(self, element_id):
         return self.browser.find_element(By.ID, element_id).text
@@ -570,12 +577,13 @@ class Classes(Browser):
         cells = self.browser.find_elements(By.CSS_SELECTOR, "#class-grid input")
         for cell, value in zip(cells[3:9], ["青木", "50", "60", "伊藤", "70", "80"]):
             cell.send_keys(value)
-        self.wait_for_class(2)
-        self.assertEqual(self.table(), [
+        # Each keystroke reads the grid again: the last reading is the one to see.
+        WebDriverWait(self.browser, TIMEOUT).until(lambda b: self.table() == [
             ["名前", "国語", "国語 偏差値", "国語 上位%", "国語 順位", "数学", "数学 偏差値",
              "数学 上位%", "数学 順位"],
             ["青木", "50", "40.00", "84.13", "2", "60", "40.00", "84.13", "2"],
             ["伊藤", "70", "60.00", "15.87", "1", "80", "60.00", "15.87", "1"]])
+        self.assertEqual(self.text("class-page-info"), "2 人")
 
     def test_missing_and_bad_cells_are_shown_with_row_and_column(self):
         self.open()
