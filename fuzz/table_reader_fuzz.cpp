@@ -1,22 +1,65 @@
 // Fuzzes the class's table reader and everything after it with any bytes as
-// a table. Properties: the run ends, without a crash, in a table or in one
-// ETableError whose line and column lie inside the input; a table's cells
-// hold no more than the input's bytes, no row more cells than the header;
-// and the analysis and the written table that follow end too, the written
-// table beginning with the header's cells and ending in a line end. The
-// first byte picks a separator and an encoding, or leaves them to be found.
+// a table. Properties:
+// - the run ends, without a crash, in a table or in one ETableError whose
+//   place lies inside the input;
+// - a table's cells hold no more than the input's bytes, no row more cells
+//   than the header;
+// - the pull reader fed in small pieces yields the events, and places, it
+//   yields for the input whole;
+// - the analysis and the written table that follow end too, and the table
+//   written reads back with every input cell where the writer put it;
+// The first byte picks a separator and an encoding, or leaves them to be
+// found, and the pieces' size.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "classroom/class_analysis.h"
 #include "classroom/class_output.h"
+#include "classroom/table_parser.h"
 #include "classroom/table_reader.h"
 
 namespace {
 
 void Check(bool holds) {
   if (!holds) std::abort();
+}
+
+// The events of the pull reader over bytes, fed in pieces of at most piece
+// bytes (or whole, with 0), each with its place, as text.
+std::vector<std::string> Events(std::string_view bytes, char separator, TableEncoding encoding,
+                                std::size_t piece) {
+  TableParser parser(separator, encoding, {.cell_bytes = kMostCellBytes, .columns = kMostColumns});
+  std::vector<std::string> seen;
+  std::size_t fed = 0;
+  for (;;) {
+    const TableParser::Event event = parser.Next();
+    switch (event.kind) {
+      case TableParser::Event::Kind::kNeedInput: {
+        if (fed == bytes.size()) {
+          parser.Finish();
+          break;
+        }
+        const std::size_t size = piece == 0 ? bytes.size() : piece;
+        parser.Feed(bytes.substr(fed, size));
+        fed += bytes.substr(fed, size).size();
+        break;
+      }
+      case TableParser::Event::Kind::kCell:
+        seen.push_back(std::string(event.text) + "@" + std::to_string(event.offset) + " " +
+                       PlaceText(parser.CellPlace(), Language::kEnglish));
+        break;
+      case TableParser::Event::Kind::kRowEnd:
+        seen.push_back("row " + std::to_string(event.line) + std::string(event.line_end));
+        break;
+      case TableParser::Event::Kind::kRefused:
+        seen.push_back("refused " + PlaceText(event.place, Language::kEnglish));
+        return seen;
+      case TableParser::Event::Kind::kEnd: return seen;
+    }
+  }
 }
 
 }  // namespace
@@ -28,14 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 4)
     options.encoding = (data[0] & 8) ? TableEncoding::kShiftJis : TableEncoding::kUtf8;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  const char separator = options.separator.value_or(',');
+  const TableEncoding encoding = options.encoding.value_or(TableEncoding::kShiftJis);
+  const std::size_t piece = (data[0] >> 5) + 1;  // 1 to 8 bytes
+  Check(Events(bytes, separator, encoding, piece) == Events(bytes, separator, encoding, 0));
+
   Table table;
   try {
     table = ReadTable(bytes, options);
   } catch (const ETableError& error) {
     std::int64_t lines = 1;
     for (const char c : bytes) lines += c == '\n' || c == '\r';
-    Check(error.line() >= 1 && error.line() <= lines + 1);
-    Check(error.column() >= 1 && error.column() <= static_cast<std::int64_t>(bytes.size()) + 1);
+    const TablePlace& place = error.place();
+    Check(place.line >= 1 && place.line <= lines + 1);
+    Check(place.cell >= 0 && place.cell <= static_cast<std::int64_t>(kMostColumns) + 1);
+    Check(place.character >= 0 && place.character <= static_cast<std::int64_t>(bytes.size()) + 1);
     return 0;
   }
   Check(table.text.size() <= bytes.size());
@@ -47,5 +98,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = ClassTableText(table, analysis, ClassOutputOptions{});
   Check(text.ends_with(table.line_end));
   Check(!ClassSummaryText(table, analysis).empty());
+
+  // The round trip: each input cell, read back from the written table, in
+  // its column after the result columns of the subjects before it.
+  std::vector<std::size_t> written_column(table.header.size());
+  std::vector<bool> subject(table.header.size());
+  for (const SubjectSummary& s : analysis.subjects) {
+    if (s.column != kTotalColumn) subject[s.column] = true;
+  }
+  constexpr std::size_t kResultColumns = 3;  // 偏差値, answer and rank
+  for (std::size_t c = 0, at = 0; c < table.header.size(); ++c) {
+    written_column[c] = at;
+    at += 1 + (subject[c] ? kResultColumns : 0);
+  }
+  Table back;
+  try {
+    back = ReadTable(text, {.separator = table.separator, .encoding = table.encoding});
+  } catch (const ETableError& error) {
+    // A result column's name may meet a header name, or pass a cell's bound.
+    Check(error.reason() == ETableError::Reason::kDuplicateHeader ||
+          error.reason() == ETableError::Reason::kCellTooLong);
+    return 0;
+  }
+  Check(back.rows.size() == table.rows.size());
+  for (std::size_t c = 0; c < table.header.size(); ++c) {
+    Check(back.HeaderName(written_column[c]) == table.HeaderName(c));
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      Check(back.At(back.rows[r], written_column[c]) == table.At(table.rows[r], c));
+    }
+  }
   return 0;
 }

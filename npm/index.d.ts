@@ -12,9 +12,18 @@ export interface DeviationRankError extends Error {
   reason?: 'EMPTY' | 'HEADER_ONLY' | 'UNTERMINATED_QUOTE' | 'TOO_MANY_CELLS' | 'BAD_BYTES' |
     'NUL_BYTE' | 'CELL_TOO_LONG' | 'TOO_MANY_COLUMNS' | 'TOO_LARGE' | 'DUPLICATE_HEADER' |
     'TOO_SPARSE';
-  /** TABLE_REFUSED: where, from 1 (the column in characters). */
+  /** TABLE_REFUSED: where, as a spreadsheet shows it: the line from 1, the
+   * cell's column from 1 (1 is A; 0 for the line as a whole), the character
+   * in the line from 1 where it tells more than the cell (else 0), and the
+   * column's header name (else ''). */
   line?: number;
-  column?: number;
+  cell?: number;
+  character?: number;
+  name?: string;
+  /** TABLE_REFUSED: the refusal said in English (also the message) and in
+   * Japanese: "line 2, cell B, character 3 (score): a quoted cell is not closed". */
+  english?: string;
+  japanese?: string;
   /** UNKNOWN_SUBJECT: the index in ClassOptions.subjects, and the name. */
   subject?: number;
   subjectName?: string;
@@ -65,9 +74,15 @@ export interface Result {
 export interface Note {
   kind: 'missing-score' | 'no-hensachi';
   subject: number;
+  /** missing-score: the row's line, and the cell's column from 1 (1 is A). */
   line: number | null;
-  column: number | null;
+  cell: number | null;
+  /** missing-score: the cell as it is. */
   text: string | null;
+  /** The note said in English, as the command line says it, and in Japanese:
+   * "line 2, cell E (英語): no score: 欠席". */
+  english: string;
+  japanese: string;
 }
 
 export interface Class {

@@ -99,7 +99,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
         self.postMessage({ id: message.id, ...answer }, transfer);
       } catch (error) {
         self.postMessage({ id: message.id, error: { code: error.code || 'UNEXPECTED',
-          reason: error.reason, line: error.line, column: error.column,
+          reason: error.reason, japanese: error.japanese,
           subjectName: error.subjectName, message: String(error.message) } });
       }
     };
@@ -135,24 +135,8 @@ window.deviationRankReady = function (dr, createDeviationRank) {
   let selected = null;  // a student's index
   let latest = 0;       // the newest read's number: an older answer is dropped
 
-  const REASONS = {
-    EMPTY: 'データがありません',
-    HEADER_ONLY: '見出しの行だけで、生徒の行がありません',
-    UNTERMINATED_QUOTE: '引用符（"）が閉じていません',
-    TOO_MANY_CELLS: '見出しより多くのセルがあります',
-    BAD_BYTES: 'UTF-8 でも Shift-JIS でもない文字があります',
-    NUL_BYTE: 'NUL 文字があります',
-    CELL_TOO_LONG: 'セルが長すぎます（64 KiB まで）',
-    TOO_MANY_COLUMNS: '列が多すぎます（4096 列まで）',
-    TOO_LARGE: '大きすぎます（1 GiB まで）',
-    DUPLICATE_HEADER: '同じ見出しが 2 つあります',
-    TOO_SPARSE: '空のセルが多すぎます',
-  };
-
   function describeError(error) {
-    if (error.code === 'TABLE_REFUSED') {
-      return `${error.line} 行目 ${error.column} 文字目: ${REASONS[error.reason] || error.reason}`;
-    }
+    if (error.code === 'TABLE_REFUSED') return error.japanese;
     if (error.code === 'UNKNOWN_SUBJECT') return `「${error.subjectName}」という列はありません`;
     return `読めませんでした（${error.code}）`;
   }
@@ -323,12 +307,7 @@ window.deviationRankReady = function (dr, createDeviationRank) {
     }
     for (const note of known.notes.slice(0, 1000)) {
       const item = document.createElement('li');
-      const name = known.subjects[note.subject].name;
-      item.textContent = note.kind === 'missing-score'
-        ? `${note.line} 行目 ${note.column} 列目（${name}）: ` +
-          (note.text.trim() === '' ? '空欄なので、集計から除きました'
-            : `「${note.text}」は点数として読めないので、集計から除きました`)
-        : `「${name}」は点数が 2 つ未満か、すべて同じなので、偏差値を出せません`;
+      item.textContent = note.japanese;
       list.appendChild(item);
     }
     if (known.notes.length > 1000) {

@@ -38,7 +38,10 @@ test('refusals are codes with fields', async () => {
     [() => dr.rankAmong(2.28, 1e20), { code: 'OUT_OF_DOMAIN', argument: 'people' }],
     [() => dr.sdFor(60, 50, 50), { code: 'NO_ANSWER' }],
     [() => dr.lowestHensachiFor(-1), { code: 'NO_ANSWER' }],
-    [() => dr.readClass(''), { code: 'TABLE_REFUSED', reason: 'EMPTY', line: 1, column: 1 }],
+    [() => dr.readClass(''), { code: 'TABLE_REFUSED', reason: 'EMPTY', line: 1, cell: 0,
+      character: 0, message: 'line 1: the input holds no line' }],
+    [() => dr.readClass('a,b\n5"6,7,8\n'), { code: 'TABLE_REFUSED', reason: 'TOO_MANY_CELLS',
+      line: 2, cell: 3, japanese: '2 行目 C 列: 見出しより多くのセルがあります' }],
     [() => dr.readClass('a,a\n1,2\n'), { code: 'TABLE_REFUSED', reason: 'DUPLICATE_HEADER' }],
     [() => dr.readClass('name,x\nA,1\n', { subjects: ['y'] }),
       { name: 'DeviationRankError', code: 'UNKNOWN_SUBJECT', subject: 0, subjectName: 'y' }],
@@ -57,8 +60,11 @@ test('a Shift-JIS class gives the command line\'s bytes', async () => {
   assert.deepEqual(analysed.subjects.map((s) => s.name), ['国語', '数学', '英語']);
   assert.deepEqual(Buffer.from(analysed.table), readFileSync(join(here, 'class-sjis.expected.csv')));
   assert.equal(analysed.students[2].cells[1], '上田, 花子');
-  assert.deepEqual(analysed.notes.map((n) => [n.kind, n.line, n.column, n.text]),
+  assert.deepEqual(analysed.notes.map((n) => [n.kind, n.line, n.cell, n.text]),
     [['missing-score', 2, 5, '欠席'], ['missing-score', 5, 3, '']]);
+  assert.deepEqual(analysed.notes.map((n) => n.english),
+    ['line 2, cell E (英語): no score: 欠席', 'line 5, cell C (国語): no score']);
+  assert.equal(analysed.notes[1].japanese, '5 行目 C 列（国語）: 空欄なので、集計から除きました');
 });
 
 test('the dialogue waits for input, then ends', async () => {

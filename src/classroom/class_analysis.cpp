@@ -275,7 +275,6 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
       scores[r] = score.value_or(0);
       if (!score) {
         ++analysis.subjects[subject].missing;
-        // The cell's column, counted in cells from 1.
         analysis.notes.push_back({ClassNote::Kind::kMissingScore, subject, row.line,
                                   static_cast<std::int64_t>(column) + 1, cell});
       }
@@ -301,7 +300,7 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
   // Missing scores in the order of the table: line by line, then column.
   std::stable_sort(analysis.notes.begin(), analysis.notes.end(),
                    [](const ClassNote& a, const ClassNote& b) {
-                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     return a.line != b.line ? a.line < b.line : a.cell < b.cell;
                    });
   for (std::size_t subject = 0; subject < subjects; ++subject) {
     if (!analysis.subjects[subject].has_hensachi) {

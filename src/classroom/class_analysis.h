@@ -91,9 +91,9 @@ struct ScoreResult {
 struct ClassNote {
   enum class Kind { kMissingScore, kNoHensachi };
   Kind kind;
-  std::size_t subject;  // in ClassAnalysis::subjects
-  std::int64_t line;    // kMissingScore: the cell's line and column
-  std::int64_t column;
+  std::size_t subject;    // in ClassAnalysis::subjects
+  std::int64_t line;      // kMissingScore: the row's line, from 1
+  std::int64_t cell;      // kMissingScore: the cell's column, from 1 (A)
   std::string_view text;  // kMissingScore: the cell as it is
 };
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "classroom/shift_jis.h"
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr TableParser::Limits kTableLimits{kMostCellBytes, kMostColumns};
 
-// The number of bytes of the character a valid Shift-JIS byte opens.
 bool ShiftJisLead(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
@@ -15,71 +17,79 @@ bool ShiftJisTrail(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
-// Counts lines and columns (in characters) up to an offset, the way the
-// reader walks the bytes: CR LF, LF and CR each end a line.
-struct Position {
-  std::int64_t line;
-  std::int64_t column;
-};
-Position PositionOf(std::string_view bytes, std::size_t offset, TableEncoding encoding) {
-  Position at{1, 1};
-  for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    if (byte == '\r' || byte == '\n') {
-      if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      ++at.line;
-      at.column = 1;
-    } else if (encoding == TableEncoding::kUtf8) {
-      if ((byte & 0xC0) != 0x80) ++at.column;
-    } else {
-      if (ShiftJisLead(byte) && i + 1 < offset) ++i;
-      ++at.column;
-    }
+std::string ReasonText(TableRefusal reason, Language language) {
+  const bool ja = language == Language::kJapanese;
+  switch (reason) {
+    case TableRefusal::kEmpty: return ja ? "データがありません" : "the input holds no line";
+    case TableRefusal::kHeaderOnly:
+      return ja ? "見出しの行だけで、生徒の行がありません" : "the input holds a header and no row";
+    case TableRefusal::kUnterminatedQuote:
+      return ja ? "引用符（\"）が閉じていません" : "a quoted cell is not closed";
+    case TableRefusal::kTooManyCells:
+      return ja ? "見出しより多くのセルがあります" : "the row has more cells than the header";
+    case TableRefusal::kBadBytes:
+      return ja ? "UTF-8 でも Shift-JIS でもない文字があります"
+                : "bytes that are neither UTF-8 nor Shift-JIS";
+    case TableRefusal::kNulByte: return ja ? "NUL 文字があります" : "a NUL byte";
+    case TableRefusal::kCellTooLong:
+      return ja ? "セルが長すぎます（" + std::to_string(kMostCellBytes / 1024) + " KiB まで）"
+                : "a cell longer than " + std::to_string(kMostCellBytes) + " bytes";
+    case TableRefusal::kTooManyColumns:
+      return ja ? "列が多すぎます（" + std::to_string(kMostColumns) + " 列まで）"
+                : "more than " + std::to_string(kMostColumns) + " cells in a row";
+    case TableRefusal::kTooLarge:
+      return ja ? "大きすぎます（" + std::to_string(kMostTableBytes >> 30) + " GiB まで）"
+                : "an input larger than " + std::to_string(kMostTableBytes) + " bytes";
+    case TableRefusal::kDuplicateHeader:
+      return ja ? "同じ見出しが 2 つあります" : "a header name used twice";
+    case TableRefusal::kTooSparse:
+      return ja ? "空のセルが多すぎます"
+                : "rows so much shorter than the header that their missing cells outnumber "
+                  "the input's bytes " +
+                      std::to_string(kMostCellsPerByte) + " times";
   }
-  return at;
+  return {};
 }
 
-// The offset where cell index of the row that begins at start begins.
-std::size_t CellOffset(std::string_view bytes, std::size_t start, std::size_t index,
-                       char separator) {
-  std::size_t offset = start;
-  bool quoted = false;
-  for (std::size_t cells = 0; offset < bytes.size() && cells < index; ++offset) {
-    if (bytes[offset] == '"') quoted = !quoted;
-    if (!quoted && bytes[offset] == separator) ++cells;
+// The separator: a tab where the header, read with tabs, has more than one
+// cell, else a comma. Blank rows before it are passed over.
+char SniffSeparator(std::string_view bytes) {
+  constexpr std::size_t kUnbounded = SIZE_MAX;
+  TableParser parser('\t', TableEncoding::kUtf8, {kUnbounded, kUnbounded});
+  parser.Feed(bytes);
+  parser.Finish();
+  bool blank = true;
+  for (;;) {
+    const TableParser::Event event = parser.Next();
+    switch (event.kind) {
+      case TableParser::Event::Kind::kCell:
+        if (event.cell > 0) return '\t';
+        blank = blank && event.text.empty();
+        break;
+      case TableParser::Event::Kind::kRowEnd:
+        if (!blank) return ',';
+        break;
+      default: return ',';  // the end, or a quote left open in a one-cell header
+    }
   }
-  return offset;
+}
+
+// The text of a header cell as places name it.
+std::string NameOf(std::string_view cell, TableEncoding encoding) {
+  return encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(cell) : std::string(cell);
 }
 
 }  // namespace
 
-std::string ETableError::Describe() const {
-  std::string why;
-  switch (reason_) {
-    case Reason::kEmpty: why = "the input holds no line"; break;
-    case Reason::kHeaderOnly: why = "the input holds a header and no row"; break;
-    case Reason::kUnterminatedQuote: why = "a quoted cell is not closed"; break;
-    case Reason::kTooManyCells: why = "the row has more cells than the header"; break;
-    case Reason::kBadBytes: why = "bytes that are neither UTF-8 nor Shift-JIS"; break;
-    case Reason::kNulByte: why = "a NUL byte"; break;
-    case Reason::kCellTooLong:
-      why = "a cell longer than " + std::to_string(kMostCellBytes) + " bytes";
-      break;
-    case Reason::kTooManyColumns:
-      why = "more than " + std::to_string(kMostColumns) + " cells in a row";
-      break;
-    case Reason::kTooLarge:
-      why = "an input larger than " + std::to_string(kMostTableBytes) + " bytes";
-      break;
-    case Reason::kDuplicateHeader: why = "a header name used twice"; break;
-    case Reason::kTooSparse:
-      why =
-          "rows so much shorter than the header that their missing cells outnumber the "
-          "input's bytes " +
-          std::to_string(kMostCellsPerByte) + " times";
-      break;
-  }
-  return "line " + std::to_string(line_) + ", column " + std::to_string(column_) + ": " + why;
+ETableError::ETableError(Reason reason, TablePlace place)
+    : Exception("", 0), reason_(reason), place_(std::move(place)) {
+  const bool character_tells = reason == Reason::kUnterminatedQuote ||
+                               reason == Reason::kBadBytes || reason == Reason::kNulByte;
+  if (!character_tells) place_.character = 0;
+}
+
+std::string ETableError::Describe(Language language) const {
+  return PlaceText(place_, language) + ": " + ReasonText(reason_, language);
 }
 
 std::size_t FirstInvalidUtf8(std::string_view bytes) {
@@ -133,16 +143,18 @@ std::size_t FirstInvalidShiftJis(std::string_view bytes) {
 }
 
 Table ReadTable(std::string_view bytes, const TableOptions& options) {
+  using Kind = TableParser::Event::Kind;
   Table table;
-  if (bytes.size() > kMostTableBytes) throw ETableError(ETableError::Reason::kTooLarge, 1, 1);
+  if (bytes.size() > kMostTableBytes) throw ETableError(ETableError::Reason::kTooLarge, {});
   if (bytes.starts_with(kByteOrderMark) &&
       options.encoding.value_or(TableEncoding::kUtf8) == TableEncoding::kUtf8) {
     table.byte_order_mark = true;
     bytes.remove_prefix(kByteOrderMark.size());
   }
 
-  // The encoding, and the bytes refused: where the given encoding stops
-  // reading, or where neither does.
+  // The encoding, and where the bytes stop being readable: where the given
+  // encoding stops reading, or where neither does, or at a NUL. The reader
+  // is fed the readable bytes, so that what it meets first is refused first.
   const std::size_t utf8_end = FirstInvalidUtf8(bytes);
   if (options.encoding) {
     table.encoding = *options.encoding;
@@ -153,145 +165,96 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
   }
   const std::size_t valid_end =
       table.encoding == TableEncoding::kUtf8 ? utf8_end : FirstInvalidShiftJis(bytes);
-  if (valid_end != bytes.size()) {
-    const Position at = PositionOf(bytes, valid_end, table.encoding);
-    throw ETableError(ETableError::Reason::kBadBytes, at.line, at.column);
-  }
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
-    const Position at = PositionOf(bytes, nul, table.encoding);
-    throw ETableError(ETableError::Reason::kNulByte, at.line, at.column);
-  }
+  const std::size_t readable_end = std::min(valid_end, bytes.find('\0'));
+  const std::string_view readable = bytes.substr(0, readable_end);
+  const auto unreadable =
+      readable_end == valid_end ? ETableError::Reason::kBadBytes : ETableError::Reason::kNulByte;
 
-  // The separator: the first line's tab outside quotes, else a comma.
-  if (options.separator) {
-    table.separator = *options.separator;
-  } else {
-    bool quoted = false;
-    table.separator = ',';
-    for (const char c : bytes) {
-      if (c == '"') quoted = !quoted;
-      if (!quoted && (c == '\n' || c == '\r')) break;
-      if (!quoted && c == '\t') {
-        table.separator = '\t';
-        break;
-      }
-    }
-  }
+  table.separator = options.separator ? *options.separator : SniffSeparator(readable);
+  TableParser parser(table.separator, table.encoding, kTableLimits);
+  parser.Feed(readable);
+  if (readable_end == bytes.size()) parser.Finish();
 
   table.text.reserve(bytes.size());
-  const char separator = table.separator;
-  const std::size_t size = bytes.size();
-  std::size_t i = 0;
-  std::int64_t line = 1;
-  std::size_t row_start = 0;  // the offset the row begins at
   bool line_end_known = false;
-  std::vector<Table::Cell> row;
-  std::int64_t row_line = 1;
-  std::size_t header_start = 0;
+  bool header_read = false;
+  std::int64_t next_line = 1;  // the line after the last row
+  // The row under way: where its cells begin, whether all are empty, and
+  // the place of a cell past the header's.
+  std::size_t row_text = 0;
+  std::size_t row_first_cell = 0;
+  bool row_blank = true;
+  std::optional<TablePlace> extra_cell;
+  std::size_t header_size = 0;
 
-  const auto fail = [&](ETableError::Reason reason, std::size_t offset) {
-    const Position at = PositionOf(bytes, offset, table.encoding);
-    throw ETableError(reason, at.line, at.column);
-  };
-  const auto end_row = [&]() {
-    const bool blank =
-        std::all_of(row.begin(), row.end(), [](const Table::Cell& c) { return c.size == 0; });
-    if (table.header.empty()) {
-      if (!blank) {
-        table.header = row;
-        header_start = row_start;
-        table.body_start = static_cast<std::uint32_t>(table.text.size());
-        // Room for the rows at once: at most a row a line end left.
-        const std::size_t lines = static_cast<std::size_t>(
-            std::count(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(), '\n') + 1);
-        table.rows.reserve(lines);
-        // A cell takes a byte at least (its separator or line end), so no
-        // more cells than bytes are left can come, whatever the header.
-        table.cell_ends.reserve(std::min(lines * row.size(), size - i + 1));
+  for (bool reading = true; reading;) {
+    const TableParser::Event event = parser.Next();
+    switch (event.kind) {
+      case Kind::kCell: {
+        row_blank = row_blank && event.text.empty();
+        const auto start = static_cast<std::uint32_t>(table.text.size());
+        table.text.append(event.text);
+        if (!header_read) {
+          table.header.push_back({start, static_cast<std::uint32_t>(event.text.size())});
+        } else {
+          if (event.cell == header_size && !extra_cell) extra_cell = parser.CellPlace();
+          table.cell_ends.push_back(static_cast<std::uint32_t>(table.text.size()));
+        }
+        break;
       }
-    } else if (!blank) {
-      if (row.size() > table.header.size()) {
-        fail(ETableError::Reason::kTooManyCells,
-             CellOffset(bytes, row_start, table.header.size(), separator));
-      }
-      table.rows.push_back({static_cast<std::uint32_t>(row_line),
-                            static_cast<std::uint32_t>(table.cell_ends.size()),
-                            static_cast<std::uint32_t>(row.size())});
-      for (const Table::Cell& cell : row) table.cell_ends.push_back(cell.start + cell.size);
-    }
-    row.clear();
-  };
-
-  while (i < size || !row.empty()) {
-    // One cell, from i.
-    const std::size_t cell_offset = i;
-    const std::uint32_t start = static_cast<std::uint32_t>(table.text.size());
-    if (i < size && bytes[i] == '"') {
-      ++i;
-      for (;;) {
-        if (i >= size) fail(ETableError::Reason::kUnterminatedQuote, cell_offset);
-        const char c = bytes[i];
-        if (c == '"') {
-          if (i + 1 < size && bytes[i + 1] == '"') {
-            table.text += '"';
-            i += 2;
-            continue;
+      case Kind::kRowEnd: {
+        if (!line_end_known && !event.line_end.empty()) {
+          table.line_end = event.line_end;
+          line_end_known = true;
+        }
+        next_line = event.line + 1;
+        if (!header_read) {
+          if (row_blank) {
+            table.header.clear();
+            table.text.clear();
+          } else {
+            header_read = true;
+            table.header_line = static_cast<std::uint32_t>(event.line);
+            header_size = table.header.size();
+            table.body_start = static_cast<std::uint32_t>(table.text.size());
+            std::vector<std::string> names;
+            for (const Table::Cell cell : table.header) {
+              names.push_back(NameOf(table.Text(cell), table.encoding));
+            }
+            parser.NameColumns(std::move(names));
+            // Room for the rows at once: at most a row a line end left; a
+            // cell takes a byte at least (its separator or line end), so no
+            // more cells than bytes are left can come, whatever the header.
+            const std::string_view rest = readable.substr(parser.Consumed());
+            const std::size_t lines =
+                static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n') + 1);
+            table.rows.reserve(lines);
+            table.cell_ends.reserve(std::min(lines * header_size, rest.size() + 1));
           }
-          ++i;
-          break;
+        } else if (row_blank) {
+          table.text.resize(row_text);
+          table.cell_ends.resize(row_first_cell);
+        } else {
+          if (extra_cell) throw ETableError(ETableError::Reason::kTooManyCells, *extra_cell);
+          table.rows.push_back({static_cast<std::uint32_t>(event.line),
+                                static_cast<std::uint32_t>(row_first_cell), event.cell});
         }
-        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') {
-          table.text += "\r\n";
-          i += 2;
-          ++line;
-          continue;
-        }
-        if (c == '\r' || c == '\n') ++line;
-        table.text += c;
-        ++i;
-        if (table.text.size() - start > kMostCellBytes)
-          fail(ETableError::Reason::kCellTooLong, cell_offset);
+        row_text = table.text.size();
+        row_first_cell = table.cell_ends.size();
+        row_blank = true;
+        extra_cell.reset();
+        break;
       }
+      case Kind::kRefused: throw ETableError(event.refusal, event.place);
+      case Kind::kNeedInput: throw ETableError(unreadable, parser.PlaceHere());
+      case Kind::kEnd: reading = false; break;
     }
-    // The unquoted cell, or what follows a quoted one, up to the separator or
-    // the line's end: one plain scan for the three (find_first_of would
-    // search them for every byte).
-    std::size_t end = i;
-    while (end < size && bytes[end] != separator && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-    table.text.append(bytes.substr(i, end - i));
-    if (table.text.size() - start > kMostCellBytes)
-      fail(ETableError::Reason::kCellTooLong, cell_offset);
-    i = end;
-    row.push_back({start, static_cast<std::uint32_t>(table.text.size() - start)});
-    if (row.size() > kMostColumns) fail(ETableError::Reason::kTooManyColumns, cell_offset);
-
-    if (i < size && bytes[i] == separator) {
-      ++i;
-      if (i == size)
-        row.push_back({static_cast<std::uint32_t>(table.text.size()), 0});
-      else
-        continue;
-    }
-    // The end of a line, or of the input.
-    if (i < size) {
-      const bool crlf = bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n';
-      if (!line_end_known) {
-        table.line_end = crlf ? "\r\n" : bytes[i] == '\r' ? "\r" : "\n";
-        line_end_known = true;
-      }
-      i += crlf ? 2 : 1;
-    }
-    end_row();
-    ++line;
-    row_start = i;
-    row_line = line;
-    if (i >= size) break;
   }
 
-  if (table.header.empty()) throw ETableError(ETableError::Reason::kEmpty, 1, 1);
+  if (!header_read) throw ETableError(ETableError::Reason::kEmpty, {});
   // A header name used twice (blank names aside): sorted, the two stand
   // side by side; the later one is reported.
-  std::vector<std::uint32_t> order(table.header.size());
+  std::vector<std::uint32_t> order(header_size);
   for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     return table.HeaderName(a) < table.HeaderName(b);
@@ -299,18 +262,26 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
   for (std::size_t k = 1; k < order.size(); ++k) {
     const std::string_view name = table.HeaderName(order[k]);
     if (!name.empty() && name == table.HeaderName(order[k - 1])) {
-      fail(ETableError::Reason::kDuplicateHeader,
-           CellOffset(bytes, header_start, order[k], separator));
+      const std::uint32_t later = std::max(order[k], order[k - 1]);
+      throw ETableError(ETableError::Reason::kDuplicateHeader,
+                        {.line = table.header_line,
+                         .cell = later + 1,
+                         .character = 0,
+                         .name = NameOf(name, table.encoding)});
     }
   }
-  if (table.rows.empty()) throw ETableError(ETableError::Reason::kHeaderOnly, line, 1);
+  if (table.rows.empty()) {
+    throw ETableError(ETableError::Reason::kHeaderOnly,
+                      {.line = next_line, .cell = 0, .character = 0, .name = {}});
+  }
   constexpr std::size_t kSmallTable = 1 << 16;  // cells any table may have, however short
-  if (table.rows.size() * table.header.size() > kMostCellsPerByte * size + kSmallTable) {
+  if (table.rows.size() * header_size > kMostCellsPerByte * bytes.size() + kSmallTable) {
     // Named at the first short row.
     const auto short_row =
         std::find_if(table.rows.begin(), table.rows.end(),
-                     [&](const Table::Row& r) { return r.cell_count < table.header.size(); });
-    throw ETableError(ETableError::Reason::kTooSparse, short_row->line, 1);
+                     [&](const Table::Row& r) { return r.cell_count < header_size; });
+    throw ETableError(ETableError::Reason::kTooSparse,
+                      {.line = short_row->line, .cell = 0, .character = 0, .name = {}});
   }
   return table;
 }

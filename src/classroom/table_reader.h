@@ -9,19 +9,25 @@
 //
 // Cells: a quoted cell may hold separators, line breaks and doubled quotes;
 // a quote inside an unquoted cell is taken as it is. Lines end in CR LF, LF
-// or CR. Rows whose cells are all empty are skipped. The separator is the
-// first line's tab if it has one outside quotes, otherwise a comma, unless
-// it is given; the encoding is UTF-8 where every byte reads as UTF-8, else
-// Shift-JIS, unless it is given. Cells keep their bytes: nothing is
-// converted, so a cell goes back out as it came in (the structural bytes of
-// either encoding, below 0x40, never occur inside a Shift-JIS character).
+// or CR. Rows whose cells are all empty are skipped. The separator is a tab
+// where the header (the first row that is not blank) has one between its
+// cells, otherwise a comma, unless it is given; the encoding is UTF-8 where every byte reads as
+// UTF-8, else Shift-JIS, unless it is given. Cells keep their bytes: nothing is converted, so a
+// cell goes back out as it came in (the structural bytes of either encoding, below 0x40, never
+// occur inside a Shift-JIS character).
 //
 // Bounded: the input at most kMostTableBytes, a cell kMostCellBytes, a row
 // kMostColumns cells, and the rows times the header's cells at most
 // kMostCellsPerByte times the input's bytes (so that short rows, each cell
 // missing at their ends a missing score, cannot blow a small input up);
-// the work is linear in the input. What it refuses
-// raises ETableError with the line and column (in characters, from 1).
+// the work is linear in the input, which is walked once, by TableParser.
+// What it refuses raises ETableError with the place as a spreadsheet user
+// finds it (table_place.h):
+//
+//   ReadTable("a,b\n5\"6,7,8\n") raises
+//     "line 2, cell C: the row has more cells than the header"
+//   ReadTable("名前,数学\n青木,\"70\n") raises
+//     "line 2, cell B, character 4 (数学): a quoted cell is not closed"
 #pragma once
 
 #include <cstddef>
@@ -31,6 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "classroom/table_parser.h"
+#include "classroom/table_place.h"
 #include "failure/errors.h"
 
 inline constexpr std::size_t kMostTableBytes = std::size_t{1} << 30;  // 1 GiB of input
@@ -38,40 +46,25 @@ inline constexpr std::size_t kMostCellBytes = std::size_t{1} << 16;   // 64 KiB 
 inline constexpr std::size_t kMostColumns = 4096;                     // cells a row
 inline constexpr std::size_t kMostCellsPerByte = 4;  // rows x header cells, a byte of input
 
-enum class TableEncoding { kUtf8, kShiftJis };
-
-// Where a table's input was refused, and why.
+// Where a table's input was refused, and why. The place names the character
+// only where it tells more than the cell: an open quote, a bad byte.
 class ETableError : public Exception {
  public:
-  enum class Reason {
-    kEmpty,              // no line at all
-    kHeaderOnly,         // a header and no row
-    kUnterminatedQuote,  // a quoted cell runs to the end of the input
-    kTooManyCells,       // a row has more cells than the header
-    kBadBytes,           // neither UTF-8 nor Shift-JIS (or not the encoding given)
-    kNulByte,            // a byte 0
-    kCellTooLong,        // over kMostCellBytes
-    kTooManyColumns,     // over kMostColumns
-    kTooLarge,           // over kMostTableBytes
-    kDuplicateHeader,    // a header name used twice
-    kTooSparse,          // rows so much shorter than the header that the cells
-                         // missing at their ends outnumber the input's bytes
-  };
-  ETableError(Reason reason, std::int64_t line, std::int64_t column)
-      : Exception("", 0), reason_(reason), line_(line), column_(column) {}
+  using Reason = TableRefusal;
+  ETableError(Reason reason, TablePlace place);
   const char* ClassName() const override { return "ETableError"; }
   Reason reason() const { return reason_; }
-  std::int64_t line() const { return line_; }
-  std::int64_t column() const { return column_; }
-  // "line 3, column 7: a quoted cell is not closed"
-  std::string Describe() const;
-  // The same, in any encoding: the class mode's messages are ASCII.
+  const TablePlace& place() const { return place_; }
+  // "line 2, cell B, character 3: a quoted cell is not closed", or
+  // "2 行目 B 列 3 文字目: 引用符（"）が閉じていません"
+  std::string Describe(Language language = Language::kEnglish) const;
+  // In English, UTF-8, whatever the report's encoding: the class mode's
+  // messages go through the platform's text conversion.
   std::string Message(TextEncoding) const override { return Describe(); }
 
  private:
   Reason reason_;
-  std::int64_t line_;
-  std::int64_t column_;
+  TablePlace place_;
 };
 
 struct TableOptions {
@@ -100,6 +93,7 @@ struct Table {
     std::uint32_t cell_count;  // at most header.size(); fewer are missing at the end
   };
   std::vector<Row> rows;
+  std::uint32_t header_line = 1;         // the line the header starts on, from 1
   std::uint32_t body_start = 0;          // where the rows' text begins
   std::vector<std::uint32_t> cell_ends;  // where each row cell's text ends
 

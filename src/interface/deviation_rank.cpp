@@ -14,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calculator/calculator.h"
 #include "classroom/class_analysis.h"
+#include "classroom/class_notes.h"
 #include "classroom/class_output.h"
 #include "classroom/shortest_text.h"
 #include "classroom/table_reader.h"
@@ -71,21 +73,37 @@ dr_status StatusOf(ScoreReading::Status status) {
   return DR_NOT_A_NUMBER;
 }
 
-dr_table_reason ReasonOf(ETableError::Reason reason) {
-  switch (reason) {
-    case ETableError::Reason::kEmpty: return DR_TABLE_EMPTY;
-    case ETableError::Reason::kHeaderOnly: return DR_TABLE_HEADER_ONLY;
-    case ETableError::Reason::kUnterminatedQuote: return DR_TABLE_UNTERMINATED_QUOTE;
-    case ETableError::Reason::kTooManyCells: return DR_TABLE_TOO_MANY_CELLS;
-    case ETableError::Reason::kBadBytes: return DR_TABLE_BAD_BYTES;
-    case ETableError::Reason::kNulByte: return DR_TABLE_NUL_BYTE;
-    case ETableError::Reason::kCellTooLong: return DR_TABLE_CELL_TOO_LONG;
-    case ETableError::Reason::kTooManyColumns: return DR_TABLE_TOO_MANY_COLUMNS;
-    case ETableError::Reason::kTooLarge: return DR_TABLE_TOO_LARGE;
-    case ETableError::Reason::kDuplicateHeader: return DR_TABLE_DUPLICATE_HEADER;
-    case ETableError::Reason::kTooSparse: return DR_TABLE_TOO_SPARSE;
+// The refusals' codes, one for one.
+constexpr std::pair<TableRefusal, dr_table_reason> kRefusalCodes[] = {
+    {TableRefusal::kEmpty, DR_TABLE_EMPTY},
+    {TableRefusal::kHeaderOnly, DR_TABLE_HEADER_ONLY},
+    {TableRefusal::kUnterminatedQuote, DR_TABLE_UNTERMINATED_QUOTE},
+    {TableRefusal::kTooManyCells, DR_TABLE_TOO_MANY_CELLS},
+    {TableRefusal::kBadBytes, DR_TABLE_BAD_BYTES},
+    {TableRefusal::kNulByte, DR_TABLE_NUL_BYTE},
+    {TableRefusal::kCellTooLong, DR_TABLE_CELL_TOO_LONG},
+    {TableRefusal::kTooManyColumns, DR_TABLE_TOO_MANY_COLUMNS},
+    {TableRefusal::kTooLarge, DR_TABLE_TOO_LARGE},
+    {TableRefusal::kDuplicateHeader, DR_TABLE_DUPLICATE_HEADER},
+    {TableRefusal::kTooSparse, DR_TABLE_TOO_SPARSE},
+};
+
+dr_table_reason ReasonOf(TableRefusal refusal) {
+  for (const auto& [ours, code] : kRefusalCodes) {
+    if (ours == refusal) return code;
   }
   return DR_TABLE_BAD_BYTES;
+}
+
+std::optional<TableRefusal> RefusalOf(dr_table_reason reason) {
+  for (const auto& [ours, code] : kRefusalCodes) {
+    if (code == reason) return ours;
+  }
+  return std::nullopt;
+}
+
+Language LanguageOf(dr_language language) {
+  return language == DR_JAPANESE ? Language::kJapanese : Language::kEnglish;
 }
 
 // Runs work, which returns a status, under the answers' settings; what it
@@ -285,8 +303,12 @@ dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* 
     } catch (const ETableError& refused) {
       if (error != nullptr) {
         error->reason = ReasonOf(refused.reason());
-        error->line = refused.line();
-        error->column = refused.column();
+        const TablePlace& place = refused.place();
+        error->line = place.line;
+        error->cell = place.cell;
+        error->character = place.character;
+        const std::string name = QuotedCell(place.name);
+        name.copy(error->name, sizeof error->name - 1);
       }
       return DR_TABLE_REFUSED;
     } catch (const EUnknownSubject& unknown) {
@@ -397,10 +419,40 @@ dr_status dr_class_note(const dr_class* analysed, size_t index, dr_note* out) {
       note.kind == ClassNote::Kind::kMissingScore ? DR_NOTE_MISSING_SCORE : DR_NOTE_NO_HENSACHI;
   out->subject = note.subject;
   out->line = note.line;
-  out->column = note.column;
+  out->cell = note.cell;
   out->text = note.text.data();
   out->size = note.text.size();
   return DR_OK;
+}
+
+dr_status dr_class_note_text(const dr_class* analysed, size_t index, dr_language language,
+                             char** bytes, size_t* size) {
+  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  if (index >= analysed->analysis.notes.size()) return DR_BAD_ARGUMENT;
+  if (language != DR_ENGLISH && language != DR_JAPANESE) return DR_BAD_ARGUMENT;
+  return Run([&] {
+    return Hand(NoteText(analysed->table, analysed->analysis, analysed->analysis.notes[index],
+                         LanguageOf(language)),
+                bytes, size);
+  });
+}
+
+dr_status dr_class_error_text(const dr_class_error* error, dr_language language, char** bytes,
+                              size_t* size) {
+  if (error == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  if (language != DR_ENGLISH && language != DR_JAPANESE) return DR_BAD_ARGUMENT;
+  const std::optional<TableRefusal> refusal = RefusalOf(error->reason);
+  if (!refusal || error->line < 1 || error->cell < 0 || error->character < 0) {
+    return DR_BAD_ARGUMENT;
+  }
+  const std::size_t name_size = strnlen(error->name, sizeof error->name);
+  return Run([&] {
+    const ETableError refused(*refusal, {.line = error->line,
+                                         .cell = error->cell,
+                                         .character = error->character,
+                                         .name = std::string(error->name, name_size)});
+    return Hand(refused.Describe(LanguageOf(language)), bytes, size);
+  });
 }
 
 dr_status dr_class_table_text(const dr_class* analysed, const dr_output_options* options,

@@ -165,13 +165,28 @@ typedef enum dr_table_reason {
   DR_TABLE_TOO_SPARSE = 11 /* rows so short that their missing cells outnumber the bytes */
 } dr_table_reason;
 
-/* Where and why dr_class_read failed. */
+/* Where and why dr_class_read failed. A place is named as a spreadsheet
+ * shows it: the line, the cell by its column (1 is A, 2 is B), and the
+ * character in the line where it tells more than the cell. */
 typedef struct dr_class_error {
   dr_table_reason reason; /* DR_TABLE_REFUSED */
   int64_t line;           /* DR_TABLE_REFUSED: from 1 */
-  int64_t column;         /* DR_TABLE_REFUSED: in characters, from 1 */
+  int64_t cell;           /* DR_TABLE_REFUSED: the column from 1; 0 for the line as a whole */
+  int64_t character;      /* DR_TABLE_REFUSED: in the line from 1; 0 where not named */
   size_t subject;         /* DR_UNKNOWN_SUBJECT: its index in dr_class_options.subjects */
+  char name[48]; /* DR_TABLE_REFUSED: the column's header name, UTF-8, cut as shown; or "" */
 } dr_class_error;
+
+/* The language of a message. */
+typedef enum dr_language { DR_ENGLISH = 0, DR_JAPANESE = 1 } dr_language;
+
+/* A refusal as a sentence in UTF-8, in *bytes for dr_free; the command
+ * line's words in English:
+ *   "line 2, cell B, character 3: a quoted cell is not closed"
+ *   "2 行目 B 列 3 文字目: 引用符（"）が閉じていません"
+ * DR_BAD_ARGUMENT where the error holds no table's refusal. */
+DR_API dr_status dr_class_error_text(const dr_class_error* error, dr_language language,
+                                     char** bytes, size_t* size);
 
 /* A class's table, read and analysed. */
 typedef struct dr_class dr_class;
@@ -233,9 +248,9 @@ typedef enum dr_note_kind {
 
 typedef struct dr_note {
   dr_note_kind kind;
-  size_t subject; /* in dr_class_subject's numbering */
-  int64_t line;   /* DR_NOTE_MISSING_SCORE: the cell's line and column, from 1 */
-  int64_t column;
+  size_t subject;   /* in dr_class_subject's numbering */
+  int64_t line;     /* DR_NOTE_MISSING_SCORE: the row's line, from 1 */
+  int64_t cell;     /* DR_NOTE_MISSING_SCORE: the cell's column, from 1 (A) */
   const char* text; /* DR_NOTE_MISSING_SCORE: the cell, in the input's encoding */
   size_t size;
 } dr_note;
@@ -243,6 +258,12 @@ typedef struct dr_note {
 /* What a user should hear of, in the table's order. */
 DR_API size_t dr_class_note_count(const dr_class* analysed);
 DR_API dr_status dr_class_note(const dr_class* analysed, size_t index, dr_note* out);
+/* A note as a sentence in UTF-8, in *bytes for dr_free; in English, as the
+ * command line says it on standard error:
+ *   "line 2, cell E (英語): no score: 欠席"
+ *   "2 行目 E 列（英語）: 「欠席」は点数として読めないので、集計から除きました" */
+DR_API dr_status dr_class_note_text(const dr_class* analysed, size_t index, dr_language language,
+                                    char** bytes, size_t* size);
 
 typedef struct dr_output_options {
   int byte_order_mark; /* nonzero: a byte-order mark before UTF-8 output */

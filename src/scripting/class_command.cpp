@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "classroom/shift_jis.h"
+#include "classroom/class_notes.h"
 
 namespace {
 
@@ -32,39 +32,10 @@ int ReadStandardInput(platform::Streams& streams, std::string& bytes) {
   }
 }
 
-// The cell as a message shows it: in UTF-8, a long one cut.
-std::string Shown(const Table& table, std::string_view cell) {
-  constexpr std::size_t kShownBytes = 40;
-  std::string text =
-      table.encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(cell) : std::string(cell);
-  if (text.size() > kShownBytes) {
-    std::size_t cut = kShownBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text = text.substr(0, cut) + "...";
-  }
-  return text;
-}
-
-std::string SubjectShown(const Table& table, const SubjectSummary& subject) {
-  return subject.column == kTotalColumn ? "total" : HeaderInUtf8(table, subject.column);
-}
-
 void Report(platform::Streams& streams, const Table& table, const ClassAnalysis& analysis) {
-  std::string chosen;
-  for (const SubjectSummary& subject : analysis.subjects) {
-    chosen += (chosen.empty() ? "" : ", ") + SubjectShown(table, subject);
-  }
-  Say(streams, analysis.subjects.empty() ? "no column of scores found: every column is a label"
-                                         : "subjects: " + chosen);
+  Say(streams, SubjectsText(table, analysis));
   for (const ClassNote& note : analysis.notes) {
-    const std::string subject = SubjectShown(table, analysis.subjects[note.subject]);
-    if (note.kind == ClassNote::Kind::kMissingScore) {
-      const std::string text = Shown(table, note.text);
-      Say(streams, "line " + std::to_string(note.line) + ", column " + std::to_string(note.column) +
-                       " (" + subject + "): no score" + (text.empty() ? "" : ": " + text));
-    } else {
-      Say(streams, subject + ": no hensachi, for fewer than 2 scores or all of them equal");
-    }
+    Say(streams, NoteText(table, analysis, note, Language::kEnglish));
   }
 }
 

@@ -25,8 +25,11 @@
     lowest: 32, highest: 40, median: 48, hasSd: 56, hasHensachi: 60 };
   const RESULT = { size: 48, present: 0, score: 8, scored: 16, hensachi: 24, topPercent: 32,
     rank: 40 };
-  const NOTE = { size: 32, kind: 0, subject: 4, line: 8, column: 16, text: 24, textSize: 28 };
-  const CLASS_ERROR = { size: 32, reason: 0, line: 8, column: 16, subject: 24 };
+  const NOTE = { size: 32, kind: 0, subject: 4, line: 8, cell: 16, text: 24, textSize: 28 };
+  const CLASS_ERROR = { size: 88, reason: 0, line: 8, cell: 16, character: 24, subject: 32,
+    name: 36 };
+  const ENGLISH = 0;
+  const JAPANESE = 1;
   const OUTPUT = { size: 24, byteOrderMark: 0, people: 8, exact: 16 };
   const OPTIONS = { size: 24, separator: 0, encoding: 4, sample: 8, total: 12, subjects: 16,
     subjectCount: 20 };
@@ -35,10 +38,13 @@
   const WAITING_FOR_INPUT = -1;
 
   // A refusal: code is the status's name ('NOT_A_NUMBER', 'TABLE_REFUSED',
-  // ...), with the fields that say where (reason, line, column, subject).
+  // ...), with the fields that say where (reason, line, cell, character,
+  // name, subject); a refused table's also says it in English (the message)
+  // and in Japanese.
   class DeviationRankError extends Error {
     constructor(code, fields) {
-      super(fields && fields.reason ? `${code}: ${fields.reason}` : code);
+      super(fields && fields.english ? fields.english
+        : fields && fields.reason ? `${code}: ${fields.reason}` : code);
       this.name = 'DeviationRankError';
       this.code = code;
       Object.assign(this, fields);
@@ -161,8 +167,12 @@
       const status = Module._dr_class_read(bytesAt(alloc, bytes), bytes.length, given, handle,
         error);
       if (status === TABLE_REFUSED) {
+        const said = (language) => utf8.decode(bytesOf(alloc, (bytes, length) =>
+          Module._dr_class_error_text(error, language, bytes, length)));
         check(status, { reason: TABLE_REASON[HEAP32[error >> 2]],
-          line: i64(error + CLASS_ERROR.line), column: i64(error + CLASS_ERROR.column) });
+          line: i64(error + CLASS_ERROR.line), cell: i64(error + CLASS_ERROR.cell),
+          character: i64(error + CLASS_ERROR.character), name: cString(error + CLASS_ERROR.name),
+          english: said(ENGLISH), japanese: said(JAPANESE) });
       }
       if (status === UNKNOWN_SUBJECT) {
         const at = HEAPU32[(error + CLASS_ERROR.subject) >> 2];
@@ -252,13 +262,17 @@
       check(Module._dr_class_note(analysed, n, out));
       const missing = HEAP32[(out + NOTE.kind) >> 2] === 1;
       const at = HEAPU32[(out + NOTE.text) >> 2];
+      const said = (language) => utf8.decode(bytesOf(alloc, (bytes, length) =>
+        Module._dr_class_note_text(analysed, n, language, bytes, length)));
       notes.push({
         kind: missing ? 'missing-score' : 'no-hensachi',
         subject: HEAPU32[(out + NOTE.subject) >> 2],
         line: missing ? i64(out + NOTE.line) : null,
-        column: missing ? i64(out + NOTE.column) : null,
+        cell: missing ? i64(out + NOTE.cell) : null,
         text: missing ? decode(HEAPU8.slice(at, at + HEAPU32[(out + NOTE.textSize) >> 2]),
           encoding) : null,
+        english: said(ENGLISH),
+        japanese: said(JAPANESE),
       });
     }
     return { encoding, separator, header, subjects, students, notes, table, summary };

@@ -36,10 +36,11 @@ static_assert(sizeof(dr_result) == 48 && offsetof(dr_result, score) == 8 &&
               offsetof(dr_result, scored) == 16 && offsetof(dr_result, hensachi) == 24 &&
               offsetof(dr_result, top_percent) == 32 && offsetof(dr_result, rank) == 40);
 static_assert(sizeof(dr_note) == 32 && offsetof(dr_note, subject) == 4 &&
-              offsetof(dr_note, line) == 8 && offsetof(dr_note, column) == 16 &&
+              offsetof(dr_note, line) == 8 && offsetof(dr_note, cell) == 16 &&
               offsetof(dr_note, text) == 24 && offsetof(dr_note, size) == 28);
-static_assert(sizeof(dr_class_error) == 32 && offsetof(dr_class_error, line) == 8 &&
-              offsetof(dr_class_error, column) == 16 && offsetof(dr_class_error, subject) == 24);
+static_assert(sizeof(dr_class_error) == 88 && offsetof(dr_class_error, line) == 8 &&
+              offsetof(dr_class_error, cell) == 16 && offsetof(dr_class_error, character) == 24 &&
+              offsetof(dr_class_error, subject) == 32 && offsetof(dr_class_error, name) == 36);
 static_assert(sizeof(dr_output_options) == 24 && offsetof(dr_output_options, people) == 8 &&
               offsetof(dr_output_options, exact) == 16);
 static_assert(sizeof(dr_class_options) == 24 && offsetof(dr_class_options, encoding) == 4 &&

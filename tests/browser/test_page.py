@@ -585,16 +585,16 @@ class Classes(Browser):
             ["伊藤", "70", "60.00", "15.87", "1", "80", "60.00", "15.87", "1"]])
         self.assertEqual(self.text("class-page-info"), "2 人")
 
-    def test_missing_and_bad_cells_are_shown_with_row_and_column(self):
+    def test_missing_and_bad_cells_are_shown_with_line_and_cell(self):
         self.open()
         self.load_file(os.path.join(CLASSES, "class.csv"))
         self.wait_for_class(6)
         self.assertEqual(self.text("class-notes").splitlines(), [
-            "2 行目 5 列目（英語）: 「欠席」は点数として読めないので、集計から除きました",
-            "5 行目 3 列目（国語）: 空欄なので、集計から除きました"])
+            "2 行目 E 列（英語）: 「欠席」は点数として読めないので、集計から除きました",
+            "5 行目 C 列（国語）: 空欄なので、集計から除きました"])
         self.load_text('name,score\nA,"70\n')
         WebDriverWait(self.browser, TIMEOUT).until(
-            lambda b: self.text("class-error") == "2 行目 3 文字目: 引用符（\"）が閉じていません")
+            lambda b: self.text("class-error") == "2 行目 B 列 3 文字目（score）: 引用符（\"）が閉じていません")
         self.assertFalse(self.browser.find_element(By.ID, "class-results").is_displayed())
 
     def test_what_a_careless_spreadsheet_holds(self):
@@ -621,7 +621,7 @@ class Classes(Browser):
             # As --summary writes them (2.5e+19, not 25000000000000000000).
             self.assertEqual(shown, [line.split(",") for line in
                                      summary.decode("cp932").splitlines()[1:]])
-        self.assertIn("2 行目 2 列目（数学）: 「--help」は点数として読めないので", self.text("class-notes"))
+        self.assertIn("2 行目 B 列（数学）: 「--help」は点数として読めないので", self.text("class-notes"))
         self.assertIn("「数学」は点数が 2 つ未満か", self.text("class-notes"))
         # A table without a column of numbers says so.
         self.load_text("名前\t数学\n青木\t７０\n伊藤\t--help\n")

@@ -57,8 +57,8 @@ class Tables(unittest.TestCase):
         done = deviation_rank("--class", str(CLASSES / "class.csv"))
         self.assertEqual(error_lines(done),
                          "deviation-rank: subjects: 国語, 数学, 英語\n"
-                         "deviation-rank: line 2, column 5 (英語): no score: 欠席\n"
-                         "deviation-rank: line 5, column 3 (国語): no score\n")
+                         "deviation-rank: line 2, cell E (英語): no score: 欠席\n"
+                         "deviation-rank: line 5, cell C (国語): no score\n")
 
     def test_ties_share_a_rank(self):
         done = deviation_rank("--class", stdin=b"name,score\nA,70\nB,80\nC,70\nD,60\n")
@@ -126,19 +126,21 @@ class OutputFile(unittest.TestCase):
 
 class RefusedTables(unittest.TestCase):
     CASES = [
-        (b"a,b\n1,\"2\n3,4\n", "line 2, column 3: a quoted cell is not closed"),
-        (b"a,b\n1,2\n3,4,5\n", "line 3, column 5: the row has more cells than the header"),
-        (b"", "line 1, column 1: the input holds no line"),
-        (b"a,b\r\n", "line 2, column 1: the input holds a header and no row"),
-        (b"a,b\n1,\xFF\n", "line 2, column 3: bytes that are neither UTF-8 nor Shift-JIS"),
-        (b"a,b\n1,2\x00\n", "line 2, column 4: a NUL byte"),
-        (b"a,b\n1," + b"9" * 70000 + b"\n", "line 2, column 3: a cell longer than 65536 bytes"),
+        (b"a,b\n1,\"2\n3,4\n", "line 2, cell B, character 3 (b): a quoted cell is not closed"),
+        (b"a,b\n1,2\n3,4,5\n", "line 3, cell C: the row has more cells than the header"),
+        # A quote inside an unquoted cell is a character: the row is line 2's.
+        (b"a,b\n5\"6,7,8\n", "line 2, cell C: the row has more cells than the header"),
+        (b"", "line 1: the input holds no line"),
+        (b"a,b\r\n", "line 2: the input holds a header and no row"),
+        (b"a,b\n1,\xFF\n", "line 2, cell B, character 3 (b): bytes that are neither UTF-8 nor Shift-JIS"),
+        (b"a,b\n1,2\x00\n", "line 2, cell B, character 4 (b): a NUL byte"),
+        (b"a,b\n1," + b"9" * 70000 + b"\n", "line 2, cell B (b): a cell longer than 65536 bytes"),
         (b",".join(b"c%d" % i for i in range(5000)) + b"\n1\n",
-         "line 1, column 23467: more than 4096 cells in a row"),
-        ("名前,数学,数学\n1,2,3\n".encode(), "line 1, column 7: a header name used twice"),
+         "line 1, cell FAO: more than 4096 cells in a row"),
+        ("名前,数学,数学\n1,2,3\n".encode(), "line 1, cell C (数学): a header name used twice"),
     ]
 
-    def test_one_line_with_line_and_column(self):
+    def test_one_line_with_its_place(self):
         for data, message in self.CASES:
             with self.subTest(message):
                 done = deviation_rank("--class", stdin=data)

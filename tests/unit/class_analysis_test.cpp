@@ -102,7 +102,7 @@ TEST(ClassAnalysis, RanksTiesAndMissingScores) {
   // One note a missing cell, in the table's order, with its line and column.
   ASSERT_EQ(analysis.notes.size(), 2u);
   EXPECT_EQ(analysis.notes[0].line, 3);
-  EXPECT_EQ(analysis.notes[0].column, 2);
+  EXPECT_EQ(analysis.notes[0].cell, 2);
   EXPECT_EQ(analysis.notes[0].text, "");
   EXPECT_EQ(analysis.notes[1].line, 6);
   EXPECT_EQ(analysis.notes[1].text, "欠席");

@@ -249,8 +249,20 @@ TEST(Interface, ClassResultsAndNotesAreTyped) {
   EXPECT_EQ(note.kind, DR_NOTE_MISSING_SCORE);
   EXPECT_EQ(note.subject, 2U);
   EXPECT_EQ(note.line, 2);
-  EXPECT_EQ(note.column, 5);
+  EXPECT_EQ(note.cell, 5);
   EXPECT_EQ(std::string(note.text, note.size), "欠席");
+  // The note as the command line and the page say it.
+  const auto note_text = [&](dr_language language) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(dr_class_note_text(read.analysed, 0, language, &bytes, &size), DR_OK);
+    std::string text(bytes, size);
+    dr_free(bytes);
+    return text;
+  };
+  EXPECT_EQ(note_text(DR_ENGLISH), "line 2, cell E (英語): no score: 欠席");
+  EXPECT_EQ(note_text(DR_JAPANESE),
+            "2 行目 E 列（英語）: 「欠席」は点数として読めないので、集計から除きました");
   const char* cell = nullptr;
   std::size_t size = 0;
   ASSERT_EQ(dr_class_cell(read.analysed, 3, 1, &cell, &size), DR_OK);
@@ -263,15 +275,39 @@ TEST(Interface, ClassRefusalsSayWhere) {
   struct Case {
     const char* input;
     dr_table_reason reason;
-    std::int64_t line;
-    std::int64_t column;
+    std::int64_t line, cell, character;
+    const char* name;
+    const char* english;
+    const char* japanese;
   };
   const Case cases[] = {
-      {"", DR_TABLE_EMPTY, 1, 1},
-      {"name,score\n", DR_TABLE_HEADER_ONLY, 2, 1},
-      {"name,score\nA,\"70\n", DR_TABLE_UNTERMINATED_QUOTE, 2, 3},
-      {"name,score\nA,70,1\n", DR_TABLE_TOO_MANY_CELLS, 2, 6},
-      {"name,name\nA,70\n", DR_TABLE_DUPLICATE_HEADER, 1, 6},
+      {"", DR_TABLE_EMPTY, 1, 0, 0, "", "line 1: the input holds no line",
+       "1 行目: データがありません"},
+      {"name,score\n", DR_TABLE_HEADER_ONLY, 2, 0, 0, "",
+       "line 2: the input holds a header and no row",
+       "2 行目: 見出しの行だけで、生徒の行がありません"},
+      {"name,score\nA,\"70\n", DR_TABLE_UNTERMINATED_QUOTE, 2, 2, 3, "score",
+       "line 2, cell B, character 3 (score): a quoted cell is not closed",
+       "2 行目 B 列 3 文字目（score）: 引用符（\"）が閉じていません"},
+      {"name,score\nA,70,1\n", DR_TABLE_TOO_MANY_CELLS, 2, 3, 0, "",
+       "line 2, cell C: the row has more cells than the header",
+       "2 行目 C 列: 見出しより多くのセルがあります"},
+      {"name,name\nA,70\n", DR_TABLE_DUPLICATE_HEADER, 1, 2, 0, "name",
+       "line 1, cell B (name): a header name used twice",
+       "1 行目 B 列（name）: 同じ見出しが 2 つあります"},
+      // A header name longer than a message quotes is cut at a character.
+      {"名前,あいうえおかきくけこさしすせそ\n青木,\"70\n", DR_TABLE_UNTERMINATED_QUOTE, 2, 2, 4,
+       "あいうえおかきくけこさしす...",
+       "line 2, cell B, character 4 (あいうえおかきくけこさしす...): a quoted cell is not closed",
+       "2 行目 B 列 4 文字目（あいうえおかきくけこさしす...）: 引用符（\"）が閉じていません"},
+  };
+  const auto text = [](const dr_class_error& error, dr_language language) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(dr_class_error_text(&error, language, &bytes, &size), DR_OK);
+    std::string said(bytes, size);
+    dr_free(bytes);
+    return said;
   };
   for (const Case& c : cases) {
     Class read;
@@ -282,8 +318,17 @@ TEST(Interface, ClassRefusalsSayWhere) {
     EXPECT_EQ(read.analysed, nullptr);
     EXPECT_EQ(error.reason, c.reason) << c.input;
     EXPECT_EQ(error.line, c.line) << c.input;
-    EXPECT_EQ(error.column, c.column) << c.input;
+    EXPECT_EQ(error.cell, c.cell) << c.input;
+    EXPECT_EQ(error.character, c.character) << c.input;
+    EXPECT_STREQ(error.name, c.name) << c.input;
+    EXPECT_EQ(text(error, DR_ENGLISH), c.english);
+    EXPECT_EQ(text(error, DR_JAPANESE), c.japanese);
   }
+  // An error that holds no refusal has no text.
+  dr_class_error none{};
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  EXPECT_EQ(dr_class_error_text(&none, DR_ENGLISH, &bytes, &size), DR_BAD_ARGUMENT);
   // A subject no column has, and one named twice: the index of the naming
   // at fault.
   const struct {

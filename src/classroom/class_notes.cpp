@@ -1,0 +1,52 @@
+#include "classroom/class_notes.h"
+
+#include "classroom/class_output.h"
+#include "classroom/shift_jis.h"
+
+namespace {
+
+// A cell of the table in UTF-8.
+std::string InUtf8(const Table& table, std::string_view cell) {
+  return table.encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(cell) : std::string(cell);
+}
+
+bool Blank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' || text[i] == '\t') continue;
+    if (text.substr(i).starts_with("\u3000")) {  // an ideographic space
+      i += 2;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string NoteText(const Table& table, const ClassAnalysis& analysis, const ClassNote& note,
+                     Language language) {
+  const bool ja = language == Language::kJapanese;
+  const std::string subject = SubjectNameInUtf8(table, analysis.subjects[note.subject]);
+  if (note.kind == ClassNote::Kind::kNoHensachi) {
+    return ja ? "「" + subject + "」は点数が 2 つ未満か、すべて同じなので、偏差値を出せません"
+              : subject + ": no hensachi, for fewer than 2 scores or all of them equal";
+  }
+  const TablePlace place{.line = note.line, .cell = note.cell, .character = 0, .name = subject};
+  const std::string text = QuotedCell(InUtf8(table, note.text));
+  if (ja) {
+    return PlaceText(place, language) + ": " +
+           (Blank(text) ? std::string("空欄なので、集計から除きました")
+                        : "「" + text + "」は点数として読めないので、集計から除きました");
+  }
+  return PlaceText(place, language) + ": no score" + (text.empty() ? "" : ": " + text);
+}
+
+std::string SubjectsText(const Table& table, const ClassAnalysis& analysis) {
+  if (analysis.subjects.empty()) return "no column of scores found: every column is a label";
+  std::string chosen;
+  for (const SubjectSummary& subject : analysis.subjects) {
+    chosen += (chosen.empty() ? "" : ", ") + SubjectNameInUtf8(table, subject);
+  }
+  return "subjects: " + chosen;
+}
