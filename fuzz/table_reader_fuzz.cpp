@@ -52,10 +52,10 @@ std::vector<std::string> Events(std::string_view bytes, char separator, TableEnc
                        PlaceText(parser.CellPlace(), Language::kEnglish));
         break;
       case TableParser::Event::Kind::kRowEnd:
-        seen.push_back("row " + std::to_string(event.line) + std::string(event.line_end));
+        seen.push_back("row " + std::to_string(event.line) + std::string(event.text));
         break;
       case TableParser::Event::Kind::kRefused:
-        seen.push_back("refused " + PlaceText(event.place, Language::kEnglish));
+        seen.push_back("refused " + PlaceText(parser.RefusedPlace(), Language::kEnglish));
         return seen;
       case TableParser::Event::Kind::kEnd: return seen;
     }

@@ -114,21 +114,11 @@ void TableParser::NewLine(std::size_t next_line_start) {
 
 TableParser::Event TableParser::CellEvent(std::string_view text) {
   state_ = State::kCellEnd;
-  Event event;
-  event.kind = Event::Kind::kCell;
-  event.text = text;
-  event.offset = cell_offset_;
-  event.line = cell_line_;
-  event.cell = cell_index_;
-  return event;
+  return {Event::Kind::kCell, cell_index_, cell_line_, cell_offset_, text};
 }
 
 TableParser::Event TableParser::RowEnd(std::string_view line_end) {
-  Event event;
-  event.kind = Event::Kind::kRowEnd;
-  event.line = row_line_;
-  event.cell = cell_index_ + 1;
-  event.line_end = line_end;
+  const Event event{Event::Kind::kRowEnd, cell_index_ + 1, row_line_, Consumed(), line_end};
   NewLine(pos_);
   row_line_ = line_;
   cell_index_ = 0;
@@ -138,29 +128,16 @@ TableParser::Event TableParser::RowEnd(std::string_view line_end) {
 
 TableParser::Event TableParser::Refuse(TableRefusal refusal, TablePlace place) {
   state_ = State::kDone;
-  Event event;
-  event.kind = Event::Kind::kRefused;
-  event.refusal = refusal;
-  event.place = std::move(place);
-  return event;
+  refusal_ = refusal;
+  refused_place_ = std::move(place);
+  return {Event::Kind::kRefused, 0, 0, 0, {}};
 }
 
 TableParser::Event TableParser::Next() {
   const char* const bytes = piece_.data();
   const std::size_t size = piece_.size();
   const char separator = separator_;
-  const auto need_input = [] {
-    Event event;
-    event.kind = Event::Kind::kNeedInput;
-    return event;
-  };
-  // Where an unquoted run ends: the separator, a line's end, or the piece's.
-  const auto run_end = [&](std::size_t from) {
-    while (from < size && bytes[from] != separator && bytes[from] != '\n' && bytes[from] != '\r') {
-      ++from;
-    }
-    return from;
-  };
+  const auto need_input = [] { return Event{Event::Kind::kNeedInput, 0, 0, 0, {}}; };
   const auto too_long = [&](std::size_t more) {
     return scratch_.size() + more > limits_.cell_bytes;
   };
@@ -172,7 +149,7 @@ TableParser::Event TableParser::Next() {
           if (!finished_) return need_input();
           if (cell_index_ == 0) {
             state_ = State::kDone;
-            return Event{};
+            return Event{Event::Kind::kEnd, 0, 0, 0, {}};
           }
           BeginCell();  // a separator at the input's end: one empty cell more
           return CellEvent({});
@@ -187,7 +164,7 @@ TableParser::Event TableParser::Next() {
           state_ = State::kQuoted;
           break;
         }
-        const std::size_t end = run_end(pos_);
+        const std::size_t end = RunEnd(pos_);
         if (end - pos_ > limits_.cell_bytes) {
           return Refuse(TableRefusal::kCellTooLong, CellPlace());
         }
@@ -204,7 +181,7 @@ TableParser::Event TableParser::Next() {
 
       case State::kUnquoted:
       case State::kAfterQuote: {
-        const std::size_t end = run_end(pos_);
+        const std::size_t end = RunEnd(pos_);
         if (too_long(end - pos_)) return Refuse(TableRefusal::kCellTooLong, CellPlace());
         scratch_.append(bytes + pos_, end - pos_);
         pos_ = end;
@@ -286,7 +263,7 @@ TableParser::Event TableParser::Next() {
         }
         return RowEnd("\r");
 
-      case State::kDone: return Event{};
+      case State::kDone: return Event{Event::Kind::kEnd, 0, 0, 0, {}};
     }
   }
 }

@@ -11,12 +11,12 @@
 //   parser.Feed("a,\"b\"\"c\"\n1,");
 //   parser.Next().text == "a"  (a cell: line 1, cell 0, offset 0)
 //   parser.Next().text == "b\"c"  (quotes taken off)
-//   parser.Next().line_end == "\n"  (the row's end)
+//   parser.Next().text == "\n"  (the row's end, and its line end)
 //   parser.Next().offset == 9u  (the cell "1", on line 2)
 //   parser.Next().kind == TableParser::Event::Kind::kNeedInput  (a cell may follow)
 //   parser.Finish();
 //   parser.Next().text == ""  (a separator at the end: an empty cell)
-//   parser.Next().line_end == ""  (the row ends with the input)
+//   parser.Next().kind == TableParser::Event::Kind::kRowEnd  (the row ends with the input)
 //   parser.Next().kind == TableParser::Event::Kind::kEnd
 //
 // The rules: a cell that begins with a quote is quoted, and holds
@@ -27,8 +27,9 @@
 // 0x40, which no Shift-JIS character's second byte is, so the bytes are
 // walked alike in both; the encoding only counts characters for a place.
 //
-// What it refuses is an event too (kRefused, with the reason and the place),
-// after which it yields nothing else; the caller decides what to raise.
+// What it refuses is an event too (kRefused; the reason and the place are
+// the parser's to ask), after which it yields nothing else; the caller
+// decides what to raise.
 #pragma once
 
 #include <cstddef>
@@ -64,16 +65,17 @@ class TableParser {
     std::size_t columns;     // cells a row at most
   };
 
+  // An event holds nothing to free and nothing that its kind does not use,
+  // as it comes once a cell.
   struct Event {
-    enum class Kind { kCell, kRowEnd, kNeedInput, kEnd, kRefused };
-    Kind kind = Kind::kEnd;
-    std::string_view text;      // kCell: quotes taken off; valid until the next call
-    std::uint64_t offset = 0;   // kCell: where it begins in the whole input
-    std::int64_t line = 0;      // kCell: its first line; kRowEnd: the row's first line
-    std::uint32_t cell = 0;     // kCell: from 0 in its row; kRowEnd: the row's cells
-    std::string_view line_end;  // kRowEnd: "\r\n", "\n", "\r", or "" at the input's end
-    TableRefusal refusal{};     // kRefused: why
-    TablePlace place;           // kRefused: where
+    enum class Kind : std::uint8_t { kCell, kRowEnd, kNeedInput, kEnd, kRefused };
+    Kind kind;
+    std::uint32_t cell;     // kCell: from 0 in its row; kRowEnd: the row's cells
+    std::int64_t line;      // kCell: its first line; kRowEnd: the row's first line
+    std::uint64_t offset;   // kCell: where it begins in the whole input
+    std::string_view text;  // kCell: quotes taken off, valid until the next call;
+                            // kRowEnd: the line end, "\r\n", "\n", "\r", or "" at
+                            // the input's end
   };
 
   TableParser(char separator, TableEncoding encoding, Limits limits);
@@ -86,9 +88,16 @@ class TableParser {
   // The next event; kNeedInput where the fed bytes are used up before
   // Finish, kEnd (and kEnd again) once everything is read.
   Event Next();
+  // The same, for the common case inline: a cell that begins after a
+  // separator or at a row's start, holds no quote at its start, and ends
+  // inside the piece; else Next().
+  Event NextInline();
 
   // Header names, in UTF-8, that the places of this line and later ones carry.
   void NameColumns(std::vector<std::string> names);
+  // Why and where the input was refused, after kRefused.
+  TableRefusal Refusal() const { return refusal_; }
+  const TablePlace& RefusedPlace() const { return refused_place_; }
   // The place of the last kCell's first byte, its character counted.
   TablePlace CellPlace() const;
   // The place just after the bytes fed so far, where the next byte would
@@ -110,6 +119,17 @@ class TableParser {
   };
 
   Event CellEvent(std::string_view text);
+  // Where the unquoted run from from ends: the separator, a line's end, or
+  // the piece's.
+  std::size_t RunEnd(std::size_t from) const {
+    const char* const bytes = piece_.data();
+    const std::size_t size = piece_.size();
+    const char separator = separator_;
+    while (from < size && bytes[from] != separator && bytes[from] != '\n' && bytes[from] != '\r') {
+      ++from;
+    }
+    return from;
+  }
   Event RowEnd(std::string_view line_end);
   Event Refuse(TableRefusal refusal, TablePlace place);
   void BeginCell();
@@ -143,4 +163,29 @@ class TableParser {
   std::uint64_t cell_offset_ = 0;
   std::int64_t cell_line_ = 1;
   std::int64_t cell_character_ = 0;  // 0: not counted yet
+  TableRefusal refusal_{};
+  TablePlace refused_place_;
 };
+
+inline TableParser::Event TableParser::NextInline() {
+  const std::size_t size = piece_.size();
+  std::size_t pos = pos_;
+  std::uint32_t cell = cell_index_;
+  if (state_ == State::kCellEnd) {
+    if (pos == size || piece_[pos] != separator_) return Next();
+    ++pos;
+    ++cell;
+  } else if (state_ != State::kCellStart) {
+    return Next();
+  }
+  if (pos == size || piece_[pos] == '"' || cell >= limits_.columns) return Next();
+  const std::size_t end = RunEnd(pos);
+  if (end == size || end - pos > limits_.cell_bytes) return Next();
+  cell_index_ = cell;
+  cell_offset_ = piece_start_ + pos;
+  cell_line_ = line_;
+  cell_character_ = 0;
+  pos_ = end;
+  state_ = State::kCellEnd;
+  return {Event::Kind::kCell, cell, line_, cell_offset_, piece_.substr(pos, end - pos)};
+}

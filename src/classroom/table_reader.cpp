@@ -1,6 +1,7 @@
 #include "classroom/table_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "classroom/shift_jis.h"
@@ -96,6 +97,16 @@ std::size_t FirstInvalidUtf8(std::string_view bytes) {
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {
+    // ASCII, most of a class's bytes, eight at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t eight;
+    if (i + sizeof eight <= size) {
+      std::memcpy(&eight, bytes.data() + i, sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     const unsigned char byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 0x80) {
       ++i;
@@ -188,7 +199,7 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
   std::size_t header_size = 0;
 
   for (bool reading = true; reading;) {
-    const TableParser::Event event = parser.Next();
+    const TableParser::Event event = parser.NextInline();
     switch (event.kind) {
       case Kind::kCell: {
         row_blank = row_blank && event.text.empty();
@@ -203,8 +214,8 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
         break;
       }
       case Kind::kRowEnd: {
-        if (!line_end_known && !event.line_end.empty()) {
-          table.line_end = event.line_end;
+        if (!line_end_known && !event.text.empty()) {
+          table.line_end = event.text;
           line_end_known = true;
         }
         next_line = event.line + 1;
@@ -245,7 +256,7 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
         extra_cell.reset();
         break;
       }
-      case Kind::kRefused: throw ETableError(event.refusal, event.place);
+      case Kind::kRefused: throw ETableError(parser.Refusal(), parser.RefusedPlace());
       case Kind::kNeedInput: throw ETableError(unreadable, parser.PlaceHere());
       case Kind::kEnd: reading = false; break;
     }

@@ -166,9 +166,9 @@ TEST(TableParser, PiecesReadAsTheWhole) {
                        " " + PlaceText(place, Language::kEnglish));
       } else if (event.kind == Kind::kRowEnd) {
         seen.push_back("row " + std::to_string(event.line) + " of " + std::to_string(event.cell) +
-                       " [" + std::string(event.line_end) + "]");
+                       " [" + std::string(event.text) + "]");
       } else if (event.kind == Kind::kRefused) {
-        seen.push_back("refused " + PlaceText(event.place, Language::kEnglish));
+        seen.push_back("refused " + PlaceText(parser.RefusedPlace(), Language::kEnglish));
         return seen;
       } else {
         return seen;
