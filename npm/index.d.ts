@@ -7,7 +7,8 @@ export function load(): Promise<DeviationRank>;
 export interface DeviationRankError extends Error {
   name: 'DeviationRankError';
   code: 'NOT_A_NUMBER' | 'TOO_LARGE' | 'NOT_FINITE' | 'OUT_OF_DOMAIN' | 'NO_ANSWER' |
-    'TABLE_REFUSED' | 'UNKNOWN_SUBJECT' | 'NO_MEMORY' | 'BAD_ARGUMENT' | 'INTERNAL';
+    'TABLE_REFUSED' | 'UNKNOWN_SUBJECT' | 'NO_MEMORY' | 'BAD_ARGUMENT' | 'INTERNAL' |
+    'ANY_VALUE';
   /** TABLE_REFUSED: why. */
   reason?: 'EMPTY' | 'HEADER_ONLY' | 'UNTERMINATED_QUOTE' | 'TOO_MANY_CELLS' | 'BAD_BYTES' |
     'NUL_BYTE' | 'CELL_TOO_LONG' | 'TOO_MANY_COLUMNS' | 'TOO_LARGE' | 'DUPLICATE_HEADER' |
@@ -32,7 +33,7 @@ export interface DeviationRankError extends Error {
 }
 
 export interface ClassOptions {
-  /** Found from the first line where not given. */
+  /** Found from the header where not given: a tab between its cells, else a comma. */
   separator?: 'comma' | 'tab';
   /** Found from the bytes where not given (a string input is UTF-8). */
   encoding?: 'utf-8' | 'shift-jis';
@@ -103,6 +104,12 @@ export interface Class {
 export interface DeviationRank {
   DeviationRankError: new (code: string, fields?: object) => DeviationRankError;
   version(): string;
+  /** The most people rankAmong and readClass take: 2 ** 53. */
+  mostPeople: number;
+  /** The calculator's rules, for a form that checks a field before it asks:
+   * an sd above 0, a whole number of people from 1 to mostPeople. */
+  allowsSd(sd: number): boolean;
+  allowsPeople(people: number): boolean;
   /** A number as a field takes it: blanks around it, full-width digits (７０). */
   readNumber(text: string): number;
   /** The classic answer: the percentage above this hensachi. */

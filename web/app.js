@@ -13,7 +13,6 @@
   const BACKWARDS = ['goal-hensachi', 'goal-mean', 'goal-sd', 'given-score', 'given-mean',
     'given-hensachi'];
   const DEFAULTS = { score: '70', mean: '', sd: '', people: '', target: '' };
-  const MOST_PEOPLE = 2 ** 53;
   const PAUSE_MS = 800;  // an error shows once typing pauses this long, or the field is left
   const mode = () => document.querySelector('input[name=mode]:checked').value;
 
@@ -64,7 +63,7 @@
     if (raw) {
       mean = need('mean', '平均点を入れてください');
       sd = need('sd', '標準偏差を入れてください');
-      if (sd !== undefined && !(sd > 0)) {
+      if (sd !== undefined && !dr.allowsSd(sd)) {
         setError('sd', '0 より大きい数を入れてください');
         sd = undefined;
       }
@@ -75,9 +74,8 @@
     let people = null;
     const peopleRead = readField('people');
     if (!peopleRead.empty) {
-      const valid = peopleRead.value !== undefined && Number.isInteger(peopleRead.value) &&
-        peopleRead.value >= 1 && peopleRead.value <= MOST_PEOPLE;
-      setError('people', valid ? '' : `1 から ${MOST_PEOPLE} までの整数を入れてください`);
+      const valid = peopleRead.value !== undefined && dr.allowsPeople(peopleRead.value);
+      setError('people', valid ? '' : `1 から ${dr.mostPeople} までの整数を入れてください`);
       if (valid) people = peopleRead.value;
     } else {
       setError('people', '');
@@ -139,7 +137,7 @@
     });
     const [goal, goalMean, goalSd] = all(['goal-hensachi', 'goal-mean', 'goal-sd']);
     $('goal-answer').textContent = '';
-    if (goalSd !== undefined && !(goalSd > 0)) {
+    if (goalSd !== undefined && !dr.allowsSd(goalSd)) {
       setError('goal-sd', '0 より大きい数を入れてください');
     } else if (![goal, goalMean, goalSd].includes(undefined)) {
       try {
@@ -159,10 +157,10 @@
         $('given-answer').textContent = `標準偏差は ${dr.answerText(sd)} です`;
       } catch (error) {
         if (!(error instanceof dr.DeviationRankError)) throw error;
-        $('given-answer').textContent = error.code === 'NO_ANSWER'
-          ? (hensachi === 50 ? '偏差値 50 は平均点そのもので、どの標準偏差にも合います'
-            : '0 より大きいどの標準偏差でも、その点数はその偏差値になりません')
-          : '標準偏差が大きすぎて、数として扱えません';
+        $('given-answer').textContent = {
+          ANY_VALUE: '偏差値 50 は平均点そのもので、どの標準偏差にも合います',
+          NO_ANSWER: '0 より大きいどの標準偏差でも、その点数はその偏差値になりません',
+        }[error.code] || '標準偏差が大きすぎて、数として扱えません';
       }
     }
   }

@@ -36,7 +36,9 @@ test('refusals are codes with fields', async () => {
     [() => dr.hensachiOfRaw(1e300, 0, 1e-300), { code: 'TOO_LARGE' }],
     [() => dr.rankAmong(2.28, 0), { code: 'OUT_OF_DOMAIN', argument: 'people' }],
     [() => dr.rankAmong(2.28, 1e20), { code: 'OUT_OF_DOMAIN', argument: 'people' }],
-    [() => dr.sdFor(60, 50, 50), { code: 'NO_ANSWER' }],
+    [() => dr.sdFor(60, 50, 50), { code: 'ANY_VALUE' }],
+    [() => dr.sdFor(40, 50, 60), { code: 'NO_ANSWER' }],
+    [() => dr.rawScoreFor(60, 55, 0), { code: 'OUT_OF_DOMAIN' }],
     [() => dr.lowestHensachiFor(-1), { code: 'NO_ANSWER' }],
     [() => dr.readClass(''), { code: 'TABLE_REFUSED', reason: 'EMPTY', line: 1, cell: 0,
       character: 0, message: 'line 1: the input holds no line' }],
@@ -47,6 +49,11 @@ test('refusals are codes with fields', async () => {
       { name: 'DeviationRankError', code: 'UNKNOWN_SUBJECT', subject: 0, subjectName: 'y' }],
   ];
   for (const [call, expected] of cases) assert.throws(call, expected);
+  // The same rules, asked of a field alone.
+  assert.deepEqual([0, -1, NaN, 5e-324].map(dr.allowsSd), [false, false, false, true]);
+  assert.deepEqual([0, 1.5, 1, dr.mostPeople, dr.mostPeople * 2].map(dr.allowsPeople),
+    [false, false, true, true, false]);
+  assert.equal(dr.mostPeople, 2 ** 53);
   assert.throws(() => dr.topPercent('70'), TypeError);
 });
 

@@ -1,6 +1,7 @@
 #include "calculator/calculator.h"
 
 #include <cmath>
+#include <limits>
 
 #include "conversion/score_conversion.h"
 #include "numeric/density_definition.h"
@@ -27,26 +28,56 @@ ScoreReading ReadScore(std::string_view token) {
   return {Status::kNumber, value};
 }
 
-std::optional<double> DeviationOfRaw(double raw, double mean, double sd) {
-  const double score = StoreDouble(
-      Extended{kScaleMean} + Extended{kScaleDeviation} * (Extended{raw} - mean) / Extended{sd});
-  if (!std::isfinite(score)) return std::nullopt;
-  return score;
+std::optional<NoAnswer> SdRefusal(double sd) {
+  if (!(sd > 0)) return NoAnswer::kSdNotAboveZero;
+  return std::nullopt;
 }
 
-std::optional<double> RawScoreFor(double hensachi, double mean, double sd) {
-  const double score = StoreDouble(Extended{mean} + (Extended{hensachi} - kScaleMean) *
-                                                        Extended{sd} / Extended{kScaleDeviation});
-  if (!std::isfinite(score)) return std::nullopt;
-  return score;
+std::optional<NoAnswer> PeopleRefusal(double people) {
+  if (!(people >= 1 && people <= static_cast<double>(kMostPeople)) ||
+      people != std::floor(people)) {
+    return NoAnswer::kPeopleOutOfRange;
+  }
+  return std::nullopt;
 }
 
-std::optional<double> DeviationFromScore(double raw, double mean, double hensachi) {
-  if (hensachi == kScaleMean) return std::nullopt;
+std::optional<NoAnswer> PeopleRefusal(std::int64_t people) {
+  if (people < 1 || people > kMostPeople) return NoAnswer::kPeopleOutOfRange;
+  return std::nullopt;
+}
+
+namespace {
+
+// A result stored as double, or beyond the doubles.
+Outcome Stored(Extended value) {
+  const double stored = StoreDouble(value);
+  if (!std::isfinite(stored)) return {0, NoAnswer::kBeyondDoubles};
+  return {stored, std::nullopt};
+}
+
+}  // namespace
+
+Outcome HensachiOfRaw(double raw, double mean, double sd) {
+  if (const auto refused = SdRefusal(sd)) return {0, refused};
+  return Stored(Extended{kScaleMean} +
+                Extended{kScaleDeviation} * (Extended{raw} - mean) / Extended{sd});
+}
+
+Outcome RawScoreFor(double hensachi, double mean, double sd) {
+  if (const auto refused = SdRefusal(sd)) return {0, refused};
+  return Stored(Extended{mean} +
+                (Extended{hensachi} - kScaleMean) * Extended{sd} / Extended{kScaleDeviation});
+}
+
+Outcome SdFor(double raw, double mean, double hensachi) {
+  if (hensachi == kScaleMean) return {0, NoAnswer::kAnySdFits};
   const double sd = StoreDouble(Extended{kScaleDeviation} * (Extended{raw} - mean) /
                                 (Extended{hensachi} - kScaleMean));
-  if (!std::isfinite(sd) || !(sd > 0)) return std::nullopt;
-  return sd;
+  // Above the doubles' range only a positive quotient is too large; one of
+  // 0 or below, or one that rounds to 0, fits no sd.
+  if (sd == std::numeric_limits<double>::infinity()) return {0, NoAnswer::kBeyondDoubles};
+  if (!(sd > 0)) return {0, NoAnswer::kNoSdFits};
+  return {sd, std::nullopt};
 }
 
 std::string_view AnswerText(double top_percent, NumberTextBuffer& buffer) {

@@ -1,7 +1,7 @@
 // The calculator: what people ask of a 偏差値 besides the dialogue's one
 // answer, each answered by the program's own conversion, bit for bit.
 //
-//   DeviationOfRaw(72, 60, 8)         == 65                 (50 + 10 * 12 / 8)
+//   HensachiOfRaw(72, 60, 8).value    == 65                 (50 + 10 * 12 / 8)
 //   TopPercentFor(70)                 == 2.2753...          (the classic answer)
 //   NumberTextBuffer b;
 //   AnswerText(TopPercentFor(70), b)  == "2.28"             (the dialogue's digits)
@@ -36,23 +36,52 @@ struct ScoreReading {
 };
 ScoreReading ReadScore(std::string_view token);
 
+// Why a question has no answer. These are the calculator's domain rules,
+// all of them: each front end (the command line, the C interface, the page
+// through it) says the one outcome in its own words.
+enum class NoAnswer {
+  kSdNotAboveZero,    // a test's sd is 0 or below
+  kAnySdFits,         // a 偏差値 of 50 is the mean's, whatever the sd
+  kNoSdFits,          // the sd would be 0 or below, or below the least double
+  kBeyondDoubles,     // the answer leaves the range of a double
+  kPeopleOutOfRange,  // a number of people not within 1 .. kMostPeople
+};
+
+// A number, or why there is none.
+struct Outcome {
+  double value = 0;
+  std::optional<NoAnswer> refused;
+  bool ok() const { return !refused; }
+};
+
+// The rules on a test's sd and a number of people, for a front end that
+// reads them before it asks: empty where the value is allowed.
+std::optional<NoAnswer> SdRefusal(double sd);
+std::optional<NoAnswer> PeopleRefusal(double people);  // a whole number of them
+std::optional<NoAnswer> PeopleRefusal(std::int64_t people);
+
 // The 偏差値 of a raw score from a test with this mean and standard
 // deviation: 50 + 10 * (raw - mean) / sd at extended precision, stored as
-// double. sd must be above 0. Empty where the result leaves the double range.
-std::optional<double> DeviationOfRaw(double raw, double mean, double sd);
+// double.
+//
+//   HensachiOfRaw(72, 60, 8).value == 65
+//   HensachiOfRaw(72, 60, 0).refused == NoAnswer::kSdNotAboveZero
+//   HensachiOfRaw(1e300, 0, 1e-300).refused == NoAnswer::kBeyondDoubles
+Outcome HensachiOfRaw(double raw, double mean, double sd);
 
 // Working backwards, at extended precision, stored as double:
 //   the raw score with this 偏差値 on a test with this mean and standard
 //   deviation, mean + (hensachi - 50) * sd / 10;
 //   the standard deviation of a test on which raw has this 偏差値, 10 * (raw
 //   - mean) / (hensachi - 50), as a mock exam's report leaves it out.
-// Empty where the result leaves the double range, and for the second where
-// hensachi is 50 (any sd fits) or the result is not above 0.
 //
-//   RawScoreFor(60, 55, 8) == 63
-//   DeviationFromScore(72, 60, 65) == 8
-std::optional<double> RawScoreFor(double hensachi, double mean, double sd);
-std::optional<double> DeviationFromScore(double raw, double mean, double hensachi);
+//   RawScoreFor(60, 55, 8).value == 63
+//   SdFor(72, 60, 65).value == 8
+//   SdFor(72, 60, 50).refused == NoAnswer::kAnySdFits
+//   SdFor(72, 60, 40).refused == NoAnswer::kNoSdFits  (the sd would be negative)
+//   SdFor(1e308, -1e308, 50.0000001).refused == NoAnswer::kBeyondDoubles
+Outcome RawScoreFor(double hensachi, double mean, double sd);
+Outcome SdFor(double raw, double mean, double hensachi);
 
 // The classic answer as the dialogue writes it, without the field's padding:
 // "2.28", "100.00", "-0.00", "-2.0E+0306".
@@ -64,7 +93,8 @@ std::string_view AnswerText(double top_percent, NumberTextBuffer& buffer);
 std::int64_t AnswerHundredths(double top_percent);
 
 // About which place among people a score with this top percentage takes:
-// K = floor(top_percent * people / 100) + 1, clipped to 1 .. people.
+// K = floor(top_percent * people / 100) + 1, clipped to 1 .. people, for
+// people that PeopleRefusal allows.
 std::int64_t RankAmong(double top_percent, std::int64_t people);
 inline constexpr std::int64_t kMostPeople = std::int64_t{1} << 53;  // people: 1 .. this
 

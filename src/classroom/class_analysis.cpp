@@ -215,10 +215,9 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
       result.score = score;
       result.rank = static_cast<std::uint32_t>(place + 1);
       if (summary.has_hensachi) {
-        const std::optional<double> hensachi =
-            DeviationOfRaw(score, summary.mean, summary.deviation);
-        result.scored = hensachi.has_value();
-        result.deviation = hensachi.value_or(0);
+        const Outcome hensachi = HensachiOfRaw(score, summary.mean, summary.deviation);
+        result.scored = hensachi.ok();
+        result.deviation = hensachi.value;
         result.top_percent = result.scored ? TopPercentFor(result.deviation) : 0;
       }
       distinct.push_back(result);

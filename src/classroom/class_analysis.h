@@ -21,7 +21,7 @@
 // Per subject, the mean and the standard deviation are exact, correctly
 // rounded (exact_statistics.h); a subject of fewer than 2 scores, or of
 // equal ones, has no 偏差値. A student's 偏差値 is the calculator's
-// DeviationOfRaw, its answer TopPercentFor of it, and the rank 1 + the
+// HensachiOfRaw, its answer TopPercentFor of it, and the rank 1 + the
 // number of higher scores, so that ties share a rank (RANK.EQ).
 #pragma once
 

@@ -121,9 +121,22 @@ dr_status Run(Work work) noexcept {
 }
 
 // A double result, or DR_TOO_LARGE where it left the range.
-dr_status Store(std::optional<double> found, double* out) {
-  if (!found) return DR_TOO_LARGE;
-  *out = *found;
+// The calculator's outcome as a status: why there is no answer, or the
+// answer stored.
+dr_status StatusOf(NoAnswer why) {
+  switch (why) {
+    case NoAnswer::kSdNotAboveZero:
+    case NoAnswer::kPeopleOutOfRange: return DR_OUT_OF_DOMAIN;
+    case NoAnswer::kAnySdFits: return DR_ANY_VALUE;
+    case NoAnswer::kNoSdFits: return DR_NO_ANSWER;
+    case NoAnswer::kBeyondDoubles: return DR_TOO_LARGE;
+  }
+  return DR_INTERNAL;
+}
+
+dr_status Store(const Outcome& found, double* out) {
+  if (!found.ok()) return StatusOf(*found.refused);
+  *out = found.value;
   return DR_OK;
 }
 
@@ -151,6 +164,7 @@ const char* dr_status_name(dr_status status) {
     case DR_OUT_OF_DOMAIN: return "DR_OUT_OF_DOMAIN";
     case DR_NO_ANSWER: return "DR_NO_ANSWER";
     case DR_TABLE_REFUSED: return "DR_TABLE_REFUSED";
+    case DR_ANY_VALUE: return "DR_ANY_VALUE";
     case DR_UNKNOWN_SUBJECT: return "DR_UNKNOWN_SUBJECT";
     case DR_NO_MEMORY: return "DR_NO_MEMORY";
     case DR_BAD_ARGUMENT: return "DR_BAD_ARGUMENT";
@@ -211,14 +225,13 @@ dr_status dr_shortest_text(double value, dr_text* text) {
 dr_status dr_hensachi_of_raw(double raw, double mean, double sd, double* hensachi) {
   if (hensachi == nullptr) return DR_BAD_ARGUMENT;
   if (!AllFinite(raw, mean, sd)) return DR_NOT_FINITE;
-  if (!(sd > 0)) return DR_OUT_OF_DOMAIN;
-  return Run([&] { return Store(DeviationOfRaw(raw, mean, sd), hensachi); });
+  return Run([&] { return Store(HensachiOfRaw(raw, mean, sd), hensachi); });
 }
 
 dr_status dr_rank_among(double percent, int64_t people, int64_t* rank) {
   if (rank == nullptr) return DR_BAD_ARGUMENT;
   if (!Finite(percent)) return DR_NOT_FINITE;
-  if (people < 1 || people > kMostPeople) return DR_OUT_OF_DOMAIN;
+  if (PeopleRefusal(std::int64_t{people})) return DR_OUT_OF_DOMAIN;
   return Run([&] {
     *rank = RankAmong(percent, people);
     return DR_OK;
@@ -246,30 +259,32 @@ dr_status dr_exact_top_percent(double hensachi, double* percent) {
   });
 }
 
+dr_status dr_check_sd(double sd) {
+  if (!Finite(sd)) return DR_NOT_FINITE;
+  const std::optional<NoAnswer> refused = SdRefusal(sd);
+  return refused ? StatusOf(*refused) : DR_OK;
+}
+
+dr_status dr_check_people(double people) {
+  if (!Finite(people)) return DR_NOT_FINITE;
+  const std::optional<NoAnswer> refused = PeopleRefusal(people);
+  return refused ? StatusOf(*refused) : DR_OK;
+}
+
+int64_t dr_most_people(void) {
+  return kMostPeople;
+}
+
 dr_status dr_raw_score_for(double hensachi, double mean, double sd, double* raw) {
   if (raw == nullptr) return DR_BAD_ARGUMENT;
   if (!AllFinite(hensachi, mean, sd)) return DR_NOT_FINITE;
-  if (!(sd > 0)) return DR_OUT_OF_DOMAIN;
   return Run([&] { return Store(RawScoreFor(hensachi, mean, sd), raw); });
 }
 
 dr_status dr_sd_for(double raw, double mean, double hensachi, double* sd) {
   if (sd == nullptr) return DR_BAD_ARGUMENT;
   if (!AllFinite(raw, mean, hensachi)) return DR_NOT_FINITE;
-  if (hensachi == kScaleMean) return DR_NO_ANSWER;
-  return Run([&] {
-    const std::optional<double> found = DeviationFromScore(raw, mean, hensachi);
-    if (found) {
-      *sd = *found;
-      return DR_OK;
-    }
-    // None: the stored sd was not above 0 or not finite. Where the quotient
-    // is positive, it is 0 only for a numerator far below the denominator,
-    // and infinite only for one far above it.
-    const bool positive = raw != mean && (raw > mean) == (hensachi > kScaleMean);
-    const bool beyond = positive && std::fabs(raw - mean) > std::fabs(hensachi - kScaleMean);
-    return beyond ? DR_TOO_LARGE : DR_NO_ANSWER;
-  });
+  return Run([&] { return Store(SdFor(raw, mean, hensachi), sd); });
 }
 
 dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* options,
@@ -460,7 +475,9 @@ dr_status dr_class_table_text(const dr_class* analysed, const dr_output_options*
   if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
   const dr_output_options defaults{};
   const dr_output_options& given = options != nullptr ? *options : defaults;
-  if (given.people < 0 || given.people > kMostPeople) return DR_OUT_OF_DOMAIN;
+  if (given.people < 0 || (given.people > 0 && PeopleRefusal(std::int64_t{given.people}))) {
+    return DR_OUT_OF_DOMAIN;
+  }
   return Run([&] {
     ClassOutputOptions output;
     output.byte_order_mark = given.byte_order_mark != 0;

@@ -53,7 +53,8 @@ typedef enum dr_status {
   DR_UNKNOWN_SUBJECT = 7, /* a subject asked for is no column's, or is asked twice */
   DR_NO_MEMORY = 8,
   DR_BAD_ARGUMENT = 9, /* a null pointer where a value is needed, or an index out of range */
-  DR_INTERNAL = 10     /* a fault of the library's own, never of the arguments: report it */
+  DR_INTERNAL = 10,    /* a fault of the library's own, never of the arguments: report it */
+  DR_ANY_VALUE = 11    /* every value answers: see the function */
 } dr_status;
 
 /* The status's name, "DR_NOT_A_NUMBER": for logs, never for users. */
@@ -118,19 +119,29 @@ DR_API dr_status dr_lowest_hensachi_for(double percent, double* hensachi, double
  * cent, within a unit or two in the last place. */
 DR_API dr_status dr_exact_top_percent(double hensachi, double* percent);
 
+/* The calculator's rules on a test's sd and on a number of people, for a
+ * form that checks a field before it asks: DR_OK where the value is allowed,
+ * DR_OUT_OF_DOMAIN for an sd not above 0 or people not a whole number
+ * within 1 .. DR_MOST_PEOPLE, DR_NOT_FINITE for infinity and NaN.
+ *   dr_check_sd(0) == DR_OUT_OF_DOMAIN, dr_check_people(2.5) == DR_OUT_OF_DOMAIN */
+DR_API dr_status dr_check_sd(double sd);
+DR_API dr_status dr_check_people(double people);
+DR_API int64_t dr_most_people(void); /* DR_MOST_PEOPLE, for callers without the header */
+
 /* Working backwards. The raw score with this 偏差値 on a test with this mean
  * and sd: mean + (hensachi - 50) sd / 10 (DR_OUT_OF_DOMAIN where sd is not
  * above 0). The sd of a test on which raw has this 偏差値: 10 (raw - mean) /
- * (hensachi - 50); DR_NO_ANSWER where hensachi is 50 (any sd fits) or no sd
- * above 0 fits (one below the doubles' least included). DR_TOO_LARGE where
- * the result leaves the range of a double. */
+ * (hensachi - 50); DR_ANY_VALUE where hensachi is 50 (the score is the mean,
+ * whatever the sd), DR_NO_ANSWER where no sd above 0 fits (one below the
+ * doubles' least included). DR_TOO_LARGE where the result leaves the range
+ * of a double. deviation-rank --score-for and --sd-for answer alike. */
 DR_API dr_status dr_raw_score_for(double hensachi, double mean, double sd, double* raw);
 DR_API dr_status dr_sd_for(double raw, double mean, double hensachi, double* sd);
 
 /* ---- A class ------------------------------------------------------------ */
 
 typedef enum dr_separator {
-  DR_SEPARATOR_DETECT = 0, /* a tab in the first line, else a comma */
+  DR_SEPARATOR_DETECT = 0, /* a tab between the header's cells, else a comma */
   DR_SEPARATOR_COMMA = 1,
   DR_SEPARATOR_TAB = 2
 } dr_separator;

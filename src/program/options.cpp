@@ -86,9 +86,10 @@ Shift-JIS, as a spreadsheet saves or copies it):
   --total        the sum of the subjects as one more subject
   --sample       the sample's sd, over N - 1, instead of the population's
   --subjects A,B the subjects, by their header names
-  --separator comma|tab   the separator, instead of the first line's
+  --separator comma|tab   the separator, instead of the header's
   --input-encoding utf-8|shift-jis   the encoding, instead of the bytes'
-  --bom          a byte-order mark before UTF-8 output, for a spreadsheet
+  --bom          a byte-order mark before UTF-8 output (the table or its
+                 summary), for a spreadsheet
   --output FILE  write FILE, whole or not at all, never the input file
                    deviation-rank --class class.csv --bom --output out.csv
 
@@ -190,16 +191,15 @@ std::string CheckPercentage(double value) {
   return value >= 0 && value <= 100 ? "" : "--top takes a percentage from 0 to 100";
 }
 
-std::string CheckAboveZero(double value) {
-  return value > 0 ? "" : "--sd must be above 0";
+// The calculator's rules, in the command line's words.
+std::string CheckSd(double value) {
+  const std::optional<NoAnswer> refused = SdRefusal(value);
+  return refused ? NoAnswerText(*refused, "sd") : "";
 }
 
 std::string CheckPeople(double value) {
-  if (value >= 1 && value <= static_cast<double>(kMostPeople) &&
-      value == static_cast<double>(static_cast<std::int64_t>(value))) {
-    return "";
-  }
-  return "--people takes a whole number from 1 to " + std::to_string(kMostPeople);
+  const std::optional<NoAnswer> refused = PeopleRefusal(value);
+  return refused ? NoAnswerText(*refused, "people") : "";
 }
 
 const OptionRule kRules[] = {
@@ -213,7 +213,7 @@ const OptionRule kRules[] = {
     {"--header", &Given::header},
     {"--top", nullptr, &Given::top, CheckPercentage},
     {"--mean", nullptr, &Given::mean},
-    {"--sd", nullptr, &Given::sd, CheckAboveZero},
+    {"--sd", nullptr, &Given::sd, CheckSd},
     {"--people", nullptr, &Given::people, CheckPeople},
     {"--class", &Given::class_mode},
     {"--summary", &Given::summary},

@@ -19,10 +19,9 @@ std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view
   // Appended in place: no row of its own to allocate.
   std::string& row = out;
   if (columns.raw) {
-    const std::optional<double> deviation =
-        DeviationOfRaw(score, columns.raw->mean, columns.raw->sd);
-    if (!deviation) return ScoreReading::Status::kTooLarge;
-    score = *deviation;
+    const Outcome hensachi = HensachiOfRaw(score, columns.raw->mean, columns.raw->sd);
+    if (!hensachi.ok()) return ScoreReading::Status::kTooLarge;
+    score = hensachi.value;
     row += first;
     row += '\t';
     row += AnswerText(score, buffer);

@@ -220,23 +220,35 @@ int RunTop(const ScriptSettings& settings, double target, platform::Streams& str
   return Finish(streams, output, true);
 }
 
+std::string NoAnswerText(NoAnswer why, std::string_view what) {
+  switch (why) {
+    case NoAnswer::kSdNotAboveZero: return "--sd must be above 0";
+    case NoAnswer::kAnySdFits: return "a hensachi of 50 fits any sd: the score is the mean";
+    case NoAnswer::kNoSdFits: return "no sd above 0 gives that score that hensachi";
+    case NoAnswer::kBeyondDoubles:
+      return "the " + std::string(what) + " leaves the range of a double";
+    case NoAnswer::kPeopleOutOfRange:
+      return "--people takes a whole number from 1 to " + std::to_string(kMostPeople);
+  }
+  return {};
+}
+
 namespace {
 
 // One row of working backwards: the given value and the one found, with
 // the header's names; or, where none is found, why not.
 int AnswerBackwards(const ScriptSettings& settings, std::string_view header, double given,
-                    std::optional<double> found, std::string_view why_not,
-                    platform::Streams& streams) {
+                    const Outcome& found, std::string_view what, platform::Streams& streams) {
   BlockOutput output(streams);
   if (settings.header) output.Append(header);
-  if (!found) {
-    WriteError(streams, why_not);
+  if (!found.ok()) {
+    WriteError(streams, NoAnswerText(*found.refused, what));
     return Finish(streams, output, false);
   }
   NumberTextBuffer first;
   NumberTextBuffer second;
   output.Append(std::string(AnswerText(given, first)) + "\t" +
-                std::string(AnswerText(*found, second)) + "\n");
+                std::string(AnswerText(found.value, second)) + "\n");
   return Finish(streams, output, true);
 }
 
@@ -245,16 +257,12 @@ int AnswerBackwards(const ScriptSettings& settings, std::string_view header, dou
 int RunScoreFor(const ScriptSettings& settings, double hensachi, double mean, double sd,
                 platform::Streams& streams) {
   return AnswerBackwards(settings, "hensachi\traw_score\n", hensachi,
-                         RawScoreFor(hensachi, mean, sd),
-                         "the raw score leaves the range of a double", streams);
+                         RawScoreFor(hensachi, mean, sd), "raw score", streams);
 }
 
 int RunSdFor(const ScriptSettings& settings, double raw, double mean, double hensachi,
              platform::Streams& streams) {
-  return AnswerBackwards(settings, "raw_score\tsd\n", raw, DeviationFromScore(raw, mean, hensachi),
-                         hensachi == kScaleMean
-                             ? "a hensachi of 50 fits any sd: the score is the mean"
-                             : "no sd above 0 gives that score that hensachi",
+  return AnswerBackwards(settings, "raw_score\tsd\n", raw, SdFor(raw, mean, hensachi), "sd",
                          streams);
 }
 

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "calculator/calculator.h"
 #include "platform/platform.h"
 #include "scripting/columns.h"
 
@@ -45,7 +47,16 @@ int RunTable(const ScriptSettings& settings, platform::Streams& streams);
 // test with this mean and sd (RunScoreFor: "60.00	63.00" for 60, 55, 8);
 // a raw score and the sd of the test on which it has this 偏差値 (RunSdFor:
 // "72.00	8.00" for 72, 60, 65).
+// Where there is none, standard error says why (NoAnswerText).
 int RunScoreFor(const ScriptSettings& settings, double hensachi, double mean, double sd,
                 platform::Streams& streams);
 int RunSdFor(const ScriptSettings& settings, double raw, double mean, double hensachi,
              platform::Streams& streams);
+
+// The command line's words for why a question has no answer; what names
+// the answer that leaves the doubles' range ("raw score", "sd").
+//
+//   NoAnswerText(NoAnswer::kAnySdFits, "sd")
+//       == "a hensachi of 50 fits any sd: the score is the mean"
+//   NoAnswerText(NoAnswer::kBeyondDoubles, "sd") == "the sd leaves the range of a double"
+std::string NoAnswerText(NoAnswer why, std::string_view what);

@@ -12,7 +12,7 @@
   'use strict';
 
   const STATUS = ['OK', 'NOT_A_NUMBER', 'TOO_LARGE', 'NOT_FINITE', 'OUT_OF_DOMAIN', 'NO_ANSWER',
-    'TABLE_REFUSED', 'UNKNOWN_SUBJECT', 'NO_MEMORY', 'BAD_ARGUMENT', 'INTERNAL'];
+    'TABLE_REFUSED', 'UNKNOWN_SUBJECT', 'NO_MEMORY', 'BAD_ARGUMENT', 'INTERNAL', 'ANY_VALUE'];
   const TABLE_REFUSED = STATUS.indexOf('TABLE_REFUSED');
   const UNKNOWN_SUBJECT = STATUS.indexOf('UNKNOWN_SUBJECT');
   const TABLE_REASON = [null, 'EMPTY', 'HEADER_ONLY', 'UNTERMINATED_QUOTE', 'TOO_MANY_CELLS',
@@ -34,7 +34,6 @@
   const OPTIONS = { size: 24, separator: 0, encoding: 4, sample: 8, total: 12, subjects: 16,
     subjectCount: 20 };
   const TOTAL_COLUMN = 0xFFFFFFFF;
-  const MOST_PEOPLE = 2 ** 53;
   const WAITING_FOR_INPUT = -1;
 
   // A refusal: code is the status's name ('NOT_A_NUMBER', 'TABLE_REFUSED',
@@ -121,11 +120,14 @@
     });
   }
 
+  // The calculator's rules on an sd and on people, as a form asks them.
+  const allows = (status) => status === 0;
+  const allowsSd = (sd) => allows(Module._dr_check_sd(number(sd, 'sd')));
+  const allowsPeople = (people) => allows(Module._dr_check_people(number(people, 'people')));
+
   function rankAmong(percent, people) {
     number(percent, 'percent');
-    if (!Number.isInteger(people) || people < 1 || people > MOST_PEOPLE) {
-      throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
-    }
+    if (!allowsPeople(people)) throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
     return withMemory((alloc) => {
       const out = alloc(8);
       check(Module._dr_rank_among(percent, BigInt(people), out));
@@ -227,7 +229,7 @@
     HEAPU8.fill(0, output, output + OUTPUT.size);
     HEAP32[(output + OUTPUT.byteOrderMark) >> 2] = options.byteOrderMark ? 1 : 0;
     if (options.people !== undefined) {
-      if (!Number.isInteger(options.people) || options.people < 1 || options.people > MOST_PEOPLE) {
+      if (typeof options.people !== 'number' || !allowsPeople(options.people)) {
         throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
       }
       HEAPU32[(output + OUTPUT.people) >> 2] = options.people % 2 ** 32;
@@ -333,6 +335,10 @@
   Module.deviationRank = Object.freeze({
     DeviationRankError,
     version: () => cString(Module._dr_version()),
+    // Asked when read: the module's functions are not ready while this runs.
+    get mostPeople() { return Number(Module._dr_most_people()); },
+    allowsSd,
+    allowsPeople,
     readNumber,
     topPercent: (hensachi) => oneDouble(Module._dr_top_percent, [number(hensachi, 'hensachi')]),
     answerText: (value) => textOf(Module._dr_answer_text, value),

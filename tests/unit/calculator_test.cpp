@@ -38,7 +38,7 @@ TEST(Calculator, ReadScore) {
   }
 }
 
-TEST(Calculator, DeviationOfRaw) {
+TEST(Calculator, HensachiOfRaw) {
   const struct {
     double raw, mean, sd, deviation;
   } cases[] = {
@@ -46,17 +46,29 @@ TEST(Calculator, DeviationOfRaw) {
       {0, 50, 10, 0},  {-3, 0, 1, 20},  {1e300, 0, 1e-10, std::numeric_limits<double>::infinity()},
   };
   for (const auto& c : cases) {
-    const std::optional<double> deviation = DeviationOfRaw(c.raw, c.mean, c.sd);
+    const Outcome hensachi = HensachiOfRaw(c.raw, c.mean, c.sd);
     if (std::isinf(c.deviation)) {
-      EXPECT_FALSE(deviation) << c.raw;
+      EXPECT_EQ(hensachi.refused, NoAnswer::kBeyondDoubles) << c.raw;
     } else {
-      ASSERT_TRUE(deviation) << c.raw;
-      EXPECT_EQ(*deviation, c.deviation) << c.raw;
+      ASSERT_TRUE(hensachi.ok()) << c.raw;
+      EXPECT_EQ(hensachi.value, c.deviation) << c.raw;
     }
   }
   // Rounded once, at extended precision: 50 + 10 * (1/3) is 53.333... as the
   // double nearest the exact value.
-  EXPECT_EQ(*DeviationOfRaw(1, 0, 3), 50 + 10.0 / 3);
+  EXPECT_EQ(HensachiOfRaw(1, 0, 3).value, 50 + 10.0 / 3);
+  // The rules on an sd and on people, which front ends ask before they ask.
+  EXPECT_EQ(HensachiOfRaw(70, 60, 0).refused, NoAnswer::kSdNotAboveZero);
+  EXPECT_EQ(SdRefusal(-0.0), NoAnswer::kSdNotAboveZero);
+  EXPECT_EQ(SdRefusal(std::numeric_limits<double>::quiet_NaN()), NoAnswer::kSdNotAboveZero);
+  EXPECT_FALSE(SdRefusal(5e-324));
+  EXPECT_FALSE(PeopleRefusal(1.0));
+  EXPECT_FALSE(PeopleRefusal(9007199254740992.0));
+  EXPECT_FALSE(PeopleRefusal(kMostPeople));
+  for (const double people : {0.0, 1.5, 9007199254740994.0, -1.0}) {
+    EXPECT_EQ(PeopleRefusal(people), NoAnswer::kPeopleOutOfRange) << people;
+  }
+  EXPECT_EQ(PeopleRefusal(kMostPeople + 1), NoAnswer::kPeopleOutOfRange);
 }
 
 TEST(Calculator, AnswerTextAndHundredths) {

@@ -97,7 +97,7 @@ TEST(ClassAnalysis, RanksTiesAndMissingScores) {
     EXPECT_EQ(analysis.Result(0, row).present, ranks[row] != 0) << row;
   }
   // The 偏差値 is the calculator's, its answer the conversion's.
-  EXPECT_EQ(analysis.Result(0, 2).deviation, DeviationOfRaw(90, math.mean, math.deviation));
+  EXPECT_EQ(analysis.Result(0, 2).deviation, HensachiOfRaw(90, math.mean, math.deviation).value);
   EXPECT_EQ(analysis.Result(0, 2).top_percent, TopPercentFor(analysis.Result(0, 2).deviation));
   // One note a missing cell, in the table's order, with its line and column.
   ASSERT_EQ(analysis.notes.size(), 2u);

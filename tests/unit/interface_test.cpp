@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +101,47 @@ TEST(Interface, OneScoreAnswersAsTheCalculator) {
   EXPECT_EQ(sd, 8);
 }
 
+// Working backwards as the command line answers it: the table of cases the
+// end-to-end test of --score-for and --sd-for reads too.
+TEST(Interface, WorkingBackwardsAsTheCommandLine) {
+  const std::map<std::string, dr_status> statuses = {
+      {"sd-not-above-zero", DR_OUT_OF_DOMAIN},
+      {"any-sd", DR_ANY_VALUE},
+      {"no-sd", DR_NO_ANSWER},
+      {"beyond-doubles", DR_TOO_LARGE},
+  };
+  std::ifstream cases(DEVIATION_RANK_CASES_DIR "/working_backwards.tsv");
+  ASSERT_TRUE(cases) << "no table of cases";
+  int count = 0;
+  for (std::string line; std::getline(cases, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string question, first, mean, third, outcome;
+    ASSERT_TRUE(fields >> question >> first >> mean >> third >> outcome) << line;
+    // Read as the command line reads its arguments (5e-324 is a double).
+    const auto read = [&](const std::string& text) {
+      double value = 0;
+      EXPECT_EQ(dr_read_number(text.data(), text.size(), &value), DR_OK) << text;
+      return value;
+    };
+    double answer = 0;
+    const dr_status status = question == "score-for"
+                                 ? dr_raw_score_for(read(first), read(mean), read(third), &answer)
+                                 : dr_sd_for(read(first), read(mean), read(third), &answer);
+    ++count;
+    const auto refusal = statuses.find(outcome);
+    if (refusal != statuses.end()) {
+      EXPECT_EQ(status, refusal->second) << line;
+      continue;
+    }
+    ASSERT_EQ(status, DR_OK) << line;
+    dr_text text;
+    ASSERT_EQ(dr_answer_text(answer, &text), DR_OK);
+    EXPECT_STREQ(text.bytes, outcome.c_str()) << line;
+  }
+  EXPECT_GE(count, 10);
+}
+
 TEST(Interface, RefusalsAreStatuses) {
   double out = 0;
   std::int64_t rank = 0;
@@ -119,14 +162,15 @@ TEST(Interface, RefusalsAreStatuses) {
       {"no people", dr_rank_among(2.28, 0, &rank), DR_OUT_OF_DOMAIN},
       {"too many people", dr_rank_among(2.28, DR_MOST_PEOPLE + 1, &rank), DR_OUT_OF_DOMAIN},
       {"negative percentage", dr_lowest_hensachi_for(-1, &out, &out), DR_NO_ANSWER},
-      {"raw score beyond doubles", dr_raw_score_for(1e308, 0, 1e308, &out), DR_TOO_LARGE},
-      {"hensachi 50 fits any sd", dr_sd_for(60, 50, 50, &out), DR_NO_ANSWER},
-      {"no sd above 0", dr_sd_for(40, 50, 60, &out), DR_NO_ANSWER},
-      {"raw score at the mean", dr_sd_for(50, 50, 60, &out), DR_NO_ANSWER},
-      {"sd below the doubles", dr_sd_for(5e-324, 0, 1e300, &out), DR_NO_ANSWER},
-      {"sd beyond the doubles", dr_sd_for(1e308, -1e308, 50.0000001, &out), DR_TOO_LARGE},
-      {"the same, both signs turned", dr_sd_for(-1e308, 1e308, 49.9999999, &out), DR_TOO_LARGE},
       {"null result", dr_top_percent(70, nullptr), DR_BAD_ARGUMENT},
+      // The rules asked of a field alone, as the page asks them.
+      {"sd of 0 alone", dr_check_sd(0), DR_OUT_OF_DOMAIN},
+      {"the least sd alone", dr_check_sd(5e-324), DR_OK},
+      {"NaN sd alone", dr_check_sd(kNaN), DR_NOT_FINITE},
+      {"2.5 people alone", dr_check_people(2.5), DR_OUT_OF_DOMAIN},
+      {"the most people alone", dr_check_people(static_cast<double>(dr_most_people())), DR_OK},
+      {"more people alone", dr_check_people(2 * static_cast<double>(DR_MOST_PEOPLE)),
+       DR_OUT_OF_DOMAIN},
   };
   for (const Case& c : cases) EXPECT_EQ(c.status, c.expected) << c.what;
   EXPECT_STREQ(dr_status_name(DR_OUT_OF_DOMAIN), "DR_OUT_OF_DOMAIN");
