@@ -198,11 +198,14 @@ void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
   write(out);
 }
 
-std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis) {
+std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
+                             bool byte_order_mark) {
   const ColumnNames names = NamesFor(table);
   const char separator = table.separator;
   std::string out;
-  if (table.encoding == TableEncoding::kUtf8 && table.byte_order_mark) out += kByteOrderMark;
+  if (table.encoding == TableEncoding::kUtf8 && (table.byte_order_mark || byte_order_mark)) {
+    out += kByteOrderMark;
+  }
   const std::string heads[] = {
       names.Of(TextId::kClassSubject, "subject"), names.Of(TextId::kClassCount, "count"),
       names.Of(TextId::kClassMean, "mean"),       names.Of(TextId::kClassDeviationOfScores, "sd"),

@@ -47,8 +47,11 @@ void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
 
 // A header line and one line per subject: count, mean, standard deviation,
 // lowest, highest, median and missing cells, each number in the fewest
-// digits that read back as it (shortest_text.h).
-std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis);
+// digits that read back as it (shortest_text.h); in the table's encoding,
+// separator, line ends and byte-order mark, or with a byte-order mark
+// where asked (before UTF-8 only, as the table's).
+std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
+                             bool byte_order_mark = false);
 
 // A subject's name in UTF-8: its header's, or the total's in the header's
 // language ("total", "合計").

@@ -1,10 +1,11 @@
 // The command line. With no argument the program runs its dialogue, exactly
 // as it always has. An argument that does not begin with "-", or that reads
-// as a number, is not an option: --batch answers such arguments, and
-// otherwise they are ignored, so that a file dropped onto the executable
-// still starts the dialogue. An option takes its value as the next argument
-// or after "=" (--top 5, --top=5). After "--" every argument is a score,
-// however it begins. An option given twice is a usage error.
+// as a number, is not an option: --batch answers such arguments, --class
+// reads the first as its file, and otherwise they are ignored, so that a
+// file dropped onto the executable still starts the dialogue. An option
+// takes its value as the next argument or after "=" (--top 5, --top=5).
+// After "--" every argument is a score, however it begins. An option given
+// twice is a usage error.
 //
 //   deviation-rank               the dialogue: UTF-8 on a terminal whose locale
 //                                is UTF-8 (POSIX), Shift-JIS everywhere else
@@ -15,6 +16,11 @@
 //   deviation-rank --batch [SCORE...] [--mean M --sd S] [--people N] [--exact] [--header]
 //   deviation-rank --top P [--people N] [--exact] [--header]
 //   deviation-rank --table [--people N] [--exact] [--header]
+//   deviation-rank --class [FILE] [--summary] [--total] [--sample] [--subjects A,B] ...
+//                                a class's table, every student's 偏差値, answer
+//                                and rank (class_command.h)
+//   deviation-rank --score-for H --mean M --sd S [--header]
+//   deviation-rank --sd-for SCORE --mean M --hensachi H [--header]
 //
 // --help wins over --version, either over a usage error, and any of them
 // over the dialogue. The usage and version texts are ASCII, so that they

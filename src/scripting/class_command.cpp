@@ -75,7 +75,7 @@ int RunClass(const ClassSettings& settings, platform::Streams& streams) {
                                      block.size()) == platform::kNoError;
     };
     if (settings.summary) {
-      write(ClassSummaryText(table, analysis));
+      write(ClassSummaryText(table, analysis, settings.results.byte_order_mark));
     } else {
       WriteClassTable(table, analysis, settings.results, write);
     }
@@ -83,8 +83,9 @@ int RunClass(const ClassSettings& settings, platform::Streams& streams) {
     Say(streams, "standard output did not take the table");
     return kFailed;
   }
-  const std::string text = settings.summary ? ClassSummaryText(table, analysis)
-                                            : ClassTableText(table, analysis, settings.results);
+  const std::string text = settings.summary
+                               ? ClassSummaryText(table, analysis, settings.results.byte_order_mark)
+                               : ClassTableText(table, analysis, settings.results);
   const int written = platform::WriteWholeFile(settings.output, text);
   if (written == platform::kNoError) return kDone;
   Say(streams, std::string(settings.output) + ": could not be written (error " +

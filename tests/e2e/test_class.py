@@ -73,6 +73,16 @@ class Tables(unittest.TestCase):
         self.assertTrue(done.stdout.startswith(b"\xEF\xBB\xBFname"))
         done = deviation_rank("--class", "--bom", stdin=expected("class-sjis.csv"))
         self.assertEqual(done.stdout, expected("class-sjis.expected.csv"))
+        # The summary too, through standard output or --output.
+        done = deviation_rank("--class", "--summary", "--bom", stdin=b"name,score\nA,70\nB,80\n")
+        self.assertEqual(done.stdout, b"\xEF\xBB\xBFsubject,count,mean,sd,min,max,median,missing\n"
+                                      b"score,2,75,5,70,80,75,0\n")
+        with tempfile.TemporaryDirectory() as folder:
+            target = os.path.join(folder, "summary.csv")
+            done = deviation_rank("--class", "--summary", "--bom", "--output", target,
+                                  stdin=b"name,score\nA,70\nB,80\n")
+            self.assertEqual(done.returncode, 0)
+            self.assertTrue(Path(target).read_bytes().startswith(b"\xEF\xBB\xBFsubject,"))
 
     def test_a_subject_without_hensachi(self):
         done = deviation_rank("--class", stdin=b"name,a,b\nA,70,5\nB,80,5\n")
@@ -155,30 +165,47 @@ class RefusedTables(unittest.TestCase):
 
 
 class WorkingBackwards(unittest.TestCase):
-    def test_rows(self):
+    # The outcomes, as the command line says them: standard error and exit code.
+    REFUSALS = {
+        "sd-not-above-zero": ("--sd must be above 0", 2),
+        "any-sd": ("a hensachi of 50 fits any sd: the score is the mean", 1),
+        "no-sd": ("no sd above 0 gives that score that hensachi", 1),
+    }
+
+    def test_the_table_of_cases(self):
+        # The table the interface's test reads too.
+        table = Path(__file__).parent.parent / "cases" / "working_backwards.tsv"
+        with open(table, encoding="utf-8") as cases:
+            rows = [line.split() for line in cases if line.strip() and not line.startswith("#")]
+        self.assertGreaterEqual(len(rows), 10)
+        for question, first, mean, third, outcome in rows:
+            arguments = ["--" + question, first, "--mean", mean,
+                         "--sd" if question == "score-for" else "--hensachi", third]
+            with self.subTest(arguments):
+                done = deviation_rank(*arguments)
+                if outcome == "beyond-doubles":
+                    what = "raw score" if question == "score-for" else "sd"
+                    message, code = f"the {what} leaves the range of a double", 1
+                elif outcome in self.REFUSALS:
+                    message, code = self.REFUSALS[outcome]
+                else:
+                    self.assertEqual(done.stdout, f"{float(first):.2f}\t{outcome}\n".encode())
+                    self.assertEqual(done.returncode, 0)
+                    continue
+                self.assertEqual(done.stdout, b"")
+                self.assertIn("deviation-rank: " + message, error_lines(done))
+                self.assertEqual(done.returncode, code)
+
+    def test_rows_with_a_header(self):
         for arguments, output in [
-                (["--score-for", "60", "--mean", "55", "--sd", "8"], b"60.00\t63.00\n"),
                 (["--score-for", "40", "--mean", "62", "--sd", "12", "--header"],
                  b"hensachi\traw_score\n40.00\t50.00\n"),
-                (["--sd-for", "72", "--mean", "60", "--hensachi", "65"], b"72.00\t8.00\n"),
                 (["--sd-for", "48", "--mean", "60", "--hensachi", "35", "--header"],
                  b"raw_score\tsd\n48.00\t8.00\n")]:
             with self.subTest(arguments):
                 done = deviation_rank(*arguments)
                 self.assertEqual(done.stdout, output)
                 self.assertEqual(done.returncode, 0)
-
-    def test_what_has_no_answer(self):
-        for arguments, message in [
-                (["--sd-for", "72", "--mean", "60", "--hensachi", "50"],
-                 "a hensachi of 50 fits any sd: the score is the mean"),
-                (["--sd-for", "72", "--mean", "60", "--hensachi", "40"],
-                 "no sd above 0 gives that score that hensachi")]:
-            with self.subTest(arguments):
-                done = deviation_rank(*arguments)
-                self.assertEqual(done.stdout, b"")
-                self.assertEqual(error_lines(done), "deviation-rank: " + message + "\n")
-                self.assertEqual(done.returncode, 1)
 
 
 if __name__ == "__main__":

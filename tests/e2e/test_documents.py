@@ -247,7 +247,45 @@ def readme_exit_codes():
             re.findall(r"^\| (\d) \| (.*) \|$", README.split("## Exit codes")[1], re.M)}
 
 
+def help_command_lines():
+    """The first option of each command line of --help's usage ("" for the
+    dialogue's), in order."""
+    usage = help_text().split("\n\n")[0]
+    return [re.match(r"\s*(?:Usage: )?deviation-rank ?(\[?--[a-z0-9-]+)?", line).group(1) or ""
+            for line in usage.splitlines() if "deviation-rank" in line]
+
+
+def manual_command_lines():
+    """The same, from the manual's synopsis: the line after each
+    ".B deviation-rank" begins with the first option, bracketed where it may
+    be left out."""
+    synopsis = MANUAL.split(".SH SYNOPSIS\n")[1].split(".SH ")[0]
+    modes = []
+    for block in synopsis.split(".br\n"):
+        first = block.splitlines()[1] if len(block.splitlines()) > 1 else ""
+        option = re.search(r"(\[ )?(\\-\\-[a-z0-9\\-]+)", first)
+        modes.append(("[" if option.group(1) else "") + option.group(2).replace("\\-", "-")
+                     if option else "")
+    return modes
+
+
+def header_command_lines():
+    """The same, from the command lines that options.h lists."""
+    header = (ROOT / "src" / "program" / "options.h").read_text(encoding="utf-8")
+    return [match.group(1) or "" for match in
+            re.finditer(r"^//   deviation-rank ?(--[a-z0-9-]+)?", header, re.M)]
+
+
 class HeldTogether(unittest.TestCase):
+    def test_the_same_command_lines(self):
+        # Each command line, named by its first option; the dialogue's first.
+        modes = help_command_lines()
+        self.assertEqual(modes, ["[--utf-8", "--batch", "--top", "--table", "--class", "--score-for",
+                                 "--sd-for", "--help"])
+        self.assertEqual(manual_command_lines(), modes)
+        self.assertEqual(set(header_command_lines()) - {"", "--shift-jis", "--utf-8", "--version"},
+                         set(modes) - {"[--utf-8"})
+
     def test_the_same_options(self):
         options = help_options()
         self.assertIn("--batch", options)
