@@ -5,9 +5,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(library_layers deviation_rank_interface deviation_rank_classroom deviation_rank_failure
-  deviation_rank_console deviation_rank_calculator deviation_rank_conversion deviation_rank_fast
-  deviation_rank_numeric deviation_rank_platform)
+layers_of(library_layers deviation_rank_interface)
 set(library_objects)
 foreach(layer IN LISTS library_layers)
   list(APPEND library_objects $<TARGET_OBJECTS:${layer}>)
@@ -18,7 +16,7 @@ add_library(deviation-rank-shared SHARED ${library_objects})
 add_library(deviation-rank-static STATIC ${library_objects})
 set_target_properties(deviation-rank-shared PROPERTIES
   OUTPUT_NAME deviation-rank EXPORT_NAME deviation-rank
-  VERSION ${PROJECT_VERSION}.0 SOVERSION ${PROJECT_VERSION_MAJOR}
+  VERSION ${DEVIATION_RANK_VERSION_3} SOVERSION ${PROJECT_VERSION_MAJOR}
   LINKER_LANGUAGE CXX PUBLIC_HEADER ${interface_header})
 target_link_options(deviation-rank-shared PRIVATE
   -Wl,--version-script=${PROJECT_SOURCE_DIR}/src/interface/exports.map -Wl,--no-undefined)

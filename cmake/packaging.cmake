@@ -12,9 +12,9 @@
 include(GNUInstallDirs)
 
 if(EMSCRIPTEN)
-  install(FILES ${PROJECT_BINARY_DIR}/web/index.html ${PROJECT_BINARY_DIR}/web/app.js
-    ${PROJECT_BINARY_DIR}/web/class.js ${PROJECT_BINARY_DIR}/web/style.css ${PROJECT_BINARY_DIR}/web/deviation-rank.js LICENSE
-    DESTINATION .)
+  # The page's folder as the build lays it: its files and the module.
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/web/ DESTINATION .)
+  install(FILES LICENSE DESTINATION .)
 elseif(WIN32)
   configure_file(doc/README-windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)

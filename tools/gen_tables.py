@@ -225,7 +225,7 @@ BLOCKS = {
     "two_pi": ("src/numeric/density_definition.cpp", lambda p: two_pi_literal()),
     "density_table": ("src/numeric/fast/density_table.h", lambda p: density_table()),
     "texts": ("src/console/texts.cpp", sjis_texts),
-    "shift_jis": ("src/classroom/shift_jis.cpp", lambda p: shift_jis_table()),
+    "shift_jis": ("src/text/shift_jis.cpp", lambda p: shift_jis_table()),
 }
 
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "calculator/calculator.h"
-#include "classroom/shift_jis.h"
 #include "console/texts.h"
 #include "conversion/score_conversion.h"
+#include "text/shift_jis.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "classroom/class_notes.h"
 
 #include "classroom/class_output.h"
-#include "classroom/shift_jis.h"
+#include "text/shift_jis.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "calculator/calculator.h"
-#include "classroom/shortest_text.h"
 #include "console/texts.h"
+#include "numeric/shortest_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 
-#include "classroom/big_unsigned.h"
+#include "numeric/big_unsigned.h"
 
 namespace {
 

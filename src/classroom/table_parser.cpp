@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "text/shift_jis.h"
 
-bool ShiftJisLead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace {
 
 // The characters that begin in bytes; *inside says whether the bytes begin
 // inside a Shift-JIS character, and then whether they end inside one.
@@ -21,7 +19,7 @@ std::int64_t CountCharacters(std::string_view bytes, TableEncoding encoding, boo
       *inside = false;
     } else {
       ++count;
-      *inside = ShiftJisLead(static_cast<unsigned char>(c));
+      *inside = IsShiftJisLead(static_cast<unsigned char>(c));
     }
   }
   return count;

@@ -39,8 +39,10 @@
 #include <vector>
 
 #include "classroom/table_place.h"
+#include "text/encoding.h"
 
-enum class TableEncoding { kUtf8, kShiftJis };
+// A table is in one of the encodings of the program's texts.
+using TableEncoding = TextEncoding;
 
 // Why a table's input was refused.
 enum class TableRefusal {

@@ -1,5 +1,7 @@
 #include "classroom/table_place.h"
 
+#include "text/utf8.h"
+
 std::string CellLetters(std::int64_t cell) {
   std::string letters;
   for (; cell > 0; cell = (cell - 1) / 26) {
@@ -31,8 +33,6 @@ std::string QuotedCell(std::string utf8) {
   constexpr std::string_view kCut = "...";
   // What a cut would not shorten stays, so that a cut text is cut once.
   if (utf8.size() <= kMostQuotedBytes + kCut.size()) return utf8;
-  std::size_t cut = kMostQuotedBytes;
-  while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
-  utf8.resize(cut);
+  utf8.resize(Utf8Boundary(utf8, kMostQuotedBytes));
   return utf8.append(kCut);
 }

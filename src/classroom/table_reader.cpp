@@ -1,22 +1,15 @@
 #include "classroom/table_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
-#include "classroom/shift_jis.h"
+#include "text/shift_jis.h"
+#include "text/utf8.h"
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr TableParser::Limits kTableLimits{kMostCellBytes, kMostColumns};
-
-bool ShiftJisLead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-bool ShiftJisTrail(unsigned char byte) {
-  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
 
 std::string ReasonText(TableRefusal reason, Language language) {
   const bool ja = language == Language::kJapanese;
@@ -91,66 +84,6 @@ ETableError::ETableError(Reason reason, TablePlace place)
 
 std::string ETableError::Describe(Language language) const {
   return PlaceText(place_, language) + ": " + ReasonText(reason_, language);
-}
-
-std::size_t FirstInvalidUtf8(std::string_view bytes) {
-  const std::size_t size = bytes.size();
-  std::size_t i = 0;
-  while (i < size) {
-    // ASCII, most of a class's bytes, eight at a time.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t eight;
-    if (i + sizeof eight <= size) {
-      std::memcpy(&eight, bytes.data() + i, sizeof eight);
-      if ((eight & kHighBits) == 0) {
-        i += sizeof eight;
-        continue;
-      }
-    }
-    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    std::uint32_t least;
-    std::uint32_t code;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2, least = 0x80, code = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3, least = 0x800, code = byte & 0x0F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4, least = 0x10000, code = byte & 0x07;
-    } else {
-      return i;
-    }
-    if (i + length > size) return i;
-    for (std::size_t k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return i;
-      code = (code << 6) | (next & 0x3F);
-    }
-    // No overlong form, no surrogate, nothing beyond U+10FFFF.
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return i;
-    i += length;
-  }
-  return size;
-}
-
-std::size_t FirstInvalidShiftJis(std::string_view bytes) {
-  const std::size_t size = bytes.size();
-  for (std::size_t i = 0; i < size;) {
-    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    if (ShiftJisLead(byte)) {
-      if (i + 1 >= size || !ShiftJisTrail(static_cast<unsigned char>(bytes[i + 1]))) return i;
-      i += 2;
-    } else if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) {
-      ++i;  // ASCII, or a half-width katakana
-    } else {
-      return i;
-    }
-  }
-  return size;
 }
 
 Table ReadTable(std::string_view bytes, const TableOptions& options) {

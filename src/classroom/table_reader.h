@@ -111,8 +111,3 @@ struct Table {
 };
 
 Table ReadTable(std::string_view bytes, const TableOptions& options = {});
-
-// Where the first byte lies that the encoding does not read, as an offset, or
-// bytes.size() where every byte reads.
-std::size_t FirstInvalidUtf8(std::string_view bytes);
-std::size_t FirstInvalidShiftJis(std::string_view bytes);

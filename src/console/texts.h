@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "text/encoding.h"
+
 enum class TextId {
   kTitle,
   kPrompt,
@@ -50,13 +52,9 @@ struct Text {
 
 const Text& GetText(TextId id);
 
-// The encoding the program writes its texts in: one setting for a run,
-// chosen from the command line before anything is written.
-enum class TextEncoding {
-  kShiftJis,  // the stored bytes (on Windows, the report's texts go through
-              // the ANSI code page)
-  kUtf8,      // the readable text, for UTF-8 terminals (--utf-8)
-};
+// The encoding the program writes its texts in (text/encoding.h) is one
+// setting for a run, chosen from the command line before anything is
+// written.
 
 // The bytes of a dialogue text in an encoding, written unchanged.
 std::string_view DialogueText(TextId id, TextEncoding encoding);

@@ -21,12 +21,12 @@
 #include "classroom/class_analysis.h"
 #include "classroom/class_notes.h"
 #include "classroom/class_output.h"
-#include "classroom/shortest_text.h"
 #include "classroom/table_reader.h"
 #include "conversion/score_conversion.h"
 #include "failure/errors.h"
 #include "failure/floating_point_faults.h"
 #include "numeric/number_text.h"
+#include "numeric/shortest_text.h"
 
 // A class as the interface hands it out: the table with its analysis, and
 // the subjects' names in UTF-8.

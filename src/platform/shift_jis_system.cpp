@@ -3,6 +3,7 @@
 // of its own: POSIX systems and the web page (Windows has its ANSI code page
 // and its filter, in win32/process.cpp).
 #include "platform/platform.h"
+#include "text/shift_jis.h"
 
 namespace platform {
 
@@ -10,9 +11,8 @@ std::string ToSystemCodePage(std::u8string_view, std::string_view shift_jis) {
   return std::string(shift_jis);
 }
 
-// Shift-JIS (code page 932): 0x81 to 0x9F and 0xE0 to 0xFC open a pair.
 bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  return IsShiftJisLead(byte);
 }
 
 FailureHandler OfferFailureToPlatform() {

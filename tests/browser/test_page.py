@@ -37,7 +37,8 @@ AXE = os.environ.get("DEVIATION_RANK_AXE", "")
 # accessibility checks instead of skipping them.
 if os.environ.get("DEVIATION_RANK_REQUIRE_AXE") == "1" and not os.path.isfile(AXE):
     raise SystemExit(f"DEVIATION_RANK_REQUIRE_AXE=1, but no axe.min.js at {AXE!r}")
-PAGE_FILES = {"/index.html", "/app.js", "/class.js", "/style.css", "/deviation-rank.js"}
+# What the page may load: its own folder's files, and nothing else.
+PAGE_FILES = {"/" + name for name in os.listdir(PAGE)}
 TIMEOUT = 30
 
 

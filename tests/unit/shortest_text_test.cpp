@@ -2,7 +2,7 @@
 // binade against the C++ library's own shortest conversion (to_chars, Ryu in
 // libstdc++): the same significant digits, and the text reads back as the
 // value.
-#include "classroom/shortest_text.h"
+#include "numeric/shortest_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-#include "classroom/shift_jis.h"
+#include "text/shift_jis.h"
 
 #include <cstdint>
+
+#include "text/utf8.h"
 
 namespace {
 
@@ -1039,20 +1041,23 @@ int LeadIndex(unsigned char byte) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 }  // namespace
+
+std::size_t FirstInvalidShiftJis(std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size;) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (IsShiftJisLead(byte)) {
+      if (i + 1 >= size || !IsShiftJisTrail(static_cast<unsigned char>(bytes[i + 1]))) return i;
+      i += 2;
+    } else if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) {
+      ++i;  // ASCII, or a half-width katakana
+    } else {
+      return i;
+    }
+  }
+  return size;
+}
 
 std::string ShiftJisToUtf8(std::string_view shift_jis) {
   std::string out;

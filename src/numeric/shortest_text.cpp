@@ -1,10 +1,10 @@
-#include "classroom/shortest_text.h"
+#include "numeric/shortest_text.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "classroom/big_unsigned.h"
+#include "numeric/big_unsigned.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // just the operations the exact statistics and the shortest number text
 // need. Plain schoolbook arithmetic: the numbers have a few thousand bits at
 // most, and each is worked on a handful of times.
-#include "classroom/big_unsigned.h"
+#include "numeric/big_unsigned.h"
 
 #include <bit>
 
