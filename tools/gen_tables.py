@@ -181,14 +181,14 @@ def sjis_escape(text: str) -> str:
     return s
 
 
-def sjis_texts(path: Path):
-    """Every line  {u8"readable", "..."},  in the texts block gets its bytes
-    from the readable text."""
+def sjis_texts(path: Path, name="texts"):
+    """Every line  {u8"readable", "..."},  in the block gets its bytes from
+    the readable text."""
     src = path.read_text(encoding="utf-8")
-    block = re.search(r"// BEGIN GENERATED texts.*?\n(.*?)// END GENERATED texts", src, re.S).group(1)
+    block = re.search(rf"// BEGIN GENERATED {name}.*?\n(.*?)// END GENERATED {name}", src, re.S).group(1)
     lines = []
     for line in block.splitlines():
-        m = re.match(r'(\s*\{\s*[\w:]+,\s*u8)"((?:[^"\\]|\\.)*)"(,\s*)"(?:[^"\\]|\\.)*(?:"\s*"(?:[^"\\]|\\.)*)*"(\},.*)$', line)
+        m = re.match(r'(\s*\{\s*[\w:]+,\s*u8)"((?:[^"\\]|\\.)*)"(,\s*)"(?:[^"\\]|\\.)*(?:"\s*"(?:[^"\\]|\\.)*)*"((?:, "[^"]*")?\},.*)$', line)
         if not m:
             lines.append(line)
             continue
@@ -225,6 +225,7 @@ BLOCKS = {
     "two_pi": ("src/numeric/density_definition.cpp", lambda p: two_pi_literal()),
     "density_table": ("src/numeric/fast/density_table.h", lambda p: density_table()),
     "texts": ("src/console/texts.cpp", sjis_texts),
+    "class_labels": ("src/classroom/class_labels.cpp", lambda p: sjis_texts(p, "class_labels")),
     "shift_jis": ("src/text/shift_jis.cpp", lambda p: shift_jis_table()),
 }
 

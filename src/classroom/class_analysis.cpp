@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calculator/calculator.h"
-#include "console/texts.h"
+#include "classroom/class_labels.h"
 #include "conversion/score_conversion.h"
 #include "text/shift_jis.h"
 
@@ -89,11 +89,8 @@ bool IsBlank(std::string_view cell, TableEncoding encoding) {
 // 番号), or, ASCII letters folded, "id", "no", "no.", "number", "#", or an
 // ending "id" after something other than a letter (学生ID, student_id).
 bool NamesNumber(std::string_view utf8_name) {
-  const std::u8string_view number = GetText(TextId::kClassNumberHeader).readable;
-  if (utf8_name.find(std::string_view(reinterpret_cast<const char*>(number.data()),
-                                      number.size())) != std::string_view::npos) {
-    return true;
-  }
+  const std::string_view number = LabelText(ClassLabel::kNumberHeader, true, TextEncoding::kUtf8);
+  if (utf8_name.find(number) != std::string_view::npos) return true;
   std::string folded;
   for (const char c : Trimmed(utf8_name)) {
     folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "calculator/calculator.h"
-#include "console/texts.h"
+#include "classroom/class_labels.h"
 #include "numeric/shortest_text.h"
 
 namespace {
@@ -24,11 +24,8 @@ struct ColumnNames {
   bool japanese;
   TableEncoding encoding;
 
-  std::string Of(TextId japanese_text, std::string_view english) const {
-    if (!japanese) return std::string(english);
-    const Text& text = GetText(japanese_text);
-    if (encoding == TableEncoding::kShiftJis) return std::string(text.shift_jis);
-    return {reinterpret_cast<const char*>(text.readable.data()), text.readable.size()};
+  std::string Of(ClassLabel label) const {
+    return std::string(LabelText(label, japanese, encoding));
   }
 };
 
@@ -61,7 +58,7 @@ void AppendCell(std::string& out, std::string_view cell, char separator) {
 
 std::string SubjectName(const Table& table, const SubjectSummary& subject,
                         const ColumnNames& names) {
-  if (subject.column == kTotalColumn) return names.Of(TextId::kClassTotal, "total");
+  if (subject.column == kTotalColumn) return names.Of(ClassLabel::kTotal);
   return std::string(table.HeaderName(subject.column));
 }
 
@@ -70,18 +67,17 @@ std::vector<std::string> ResultNames(const std::string& subject, const ColumnNam
                                      const ClassOutputOptions& options) {
   const std::string gap = " ";
   std::vector<std::string> out = {
-      subject + gap + names.Of(TextId::kClassDeviation, "hensachi"),
-      subject + gap + names.Of(TextId::kClassTopPercent, "top_percent"),
-      subject + gap + names.Of(TextId::kClassRank, "rank"),
+      subject + gap + names.Of(ClassLabel::kHensachi),
+      subject + gap + names.Of(ClassLabel::kTopPercent),
+      subject + gap + names.Of(ClassLabel::kRank),
   };
   if (options.people) {
     const std::string people = std::to_string(*options.people);
     out.push_back(
         subject + gap +
-        (names.japanese ? people + names.Of(TextId::kClassRankAmong, "") : "rank_among_" + people));
+        (names.japanese ? people + names.Of(ClassLabel::kRankAmong) : "rank_among_" + people));
   }
-  if (options.exact)
-    out.push_back(subject + gap + names.Of(TextId::kClassExactTail, "exact_normal_tail"));
+  if (options.exact) out.push_back(subject + gap + names.Of(ClassLabel::kExactTail));
   return out;
 }
 
@@ -207,10 +203,10 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
     out += kByteOrderMark;
   }
   const std::string heads[] = {
-      names.Of(TextId::kClassSubject, "subject"), names.Of(TextId::kClassCount, "count"),
-      names.Of(TextId::kClassMean, "mean"),       names.Of(TextId::kClassDeviationOfScores, "sd"),
-      names.Of(TextId::kClassLowest, "min"),      names.Of(TextId::kClassHighest, "max"),
-      names.Of(TextId::kClassMedian, "median"),   names.Of(TextId::kClassMissing, "missing"),
+      names.Of(ClassLabel::kSubject), names.Of(ClassLabel::kCount),
+      names.Of(ClassLabel::kMean),    names.Of(ClassLabel::kSd),
+      names.Of(ClassLabel::kLowest),  names.Of(ClassLabel::kHighest),
+      names.Of(ClassLabel::kMedian),  names.Of(ClassLabel::kMissing),
   };
   for (std::size_t i = 0; i < std::size(heads); ++i) {
     if (i > 0) out += separator;
@@ -241,5 +237,5 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
 std::string SubjectNameInUtf8(const Table& table, const SubjectSummary& subject) {
   if (subject.column != kTotalColumn) return HeaderInUtf8(table, subject.column);
   const ColumnNames names{NamesFor(table).japanese, TableEncoding::kUtf8};
-  return names.Of(TextId::kClassTotal, "total");
+  return names.Of(ClassLabel::kTotal);
 }

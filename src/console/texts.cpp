@@ -22,21 +22,6 @@ constexpr Text kTexts[] = {
     {TextId::kFloatingOverflow, u8"浮動小数点数のオーバーフロー", "\x95\x82\x93\xAE\x8F\xAC\x90\x94\x93_\x90\x94\x82\xCC\x83I\x81[\x83o\x81[\x83t\x83\x8D\x81["},
     {TextId::kFloatingInvalid, u8"不正な浮動小数点数演算命令", "\x95s\x90\xB3\x82\xC8\x95\x82\x93\xAE\x8F\xAC\x90\x94\x93_\x90\x94\x89\x89\x8EZ\x96\xBD\x97\xDF"},
     {TextId::kReportFormat, u8"%sがモジュール %s の %p で発生しました。\n%s%s", "%s\x82\xAA\x83\x82\x83W\x83\x85\x81[\x83\x8B %s \x82\xCC %p \x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81" "B\x0A%s%s"},
-    {TextId::kClassDeviation, u8"偏差値", "\x95\xCE\x8D\xB7\x92l"},
-    {TextId::kClassTopPercent, u8"上位%", "\x8F\xE3\x88\xCA%"},
-    {TextId::kClassRank, u8"順位", "\x8F\x87\x88\xCA"},
-    {TextId::kClassRankAmong, u8"人中の順位", "\x90l\x92\x86\x82\xCC\x8F\x87\x88\xCA"},
-    {TextId::kClassExactTail, u8"正規分布の上側確率%", "\x90\xB3\x8BK\x95\xAA\x95z\x82\xCC\x8F\xE3\x91\xA4\x8Am\x97\xA6%"},
-    {TextId::kClassTotal, u8"合計", "\x8D\x87\x8Cv"},
-    {TextId::kClassSubject, u8"科目", "\x89\xC8\x96\xDA"},
-    {TextId::kClassCount, u8"人数", "\x90l\x90\x94"},
-    {TextId::kClassMean, u8"平均", "\x95\xBD\x8B\xCF"},
-    {TextId::kClassDeviationOfScores, u8"標準偏差", "\x95W\x8F\x80\x95\xCE\x8D\xB7"},
-    {TextId::kClassLowest, u8"最低点", "\x8D\xC5\x92\xE1\x93_"},
-    {TextId::kClassHighest, u8"最高点", "\x8D\xC5\x8D\x82\x93_"},
-    {TextId::kClassMedian, u8"中央値", "\x92\x86\x89\x9B\x92l"},
-    {TextId::kClassMissing, u8"欠測", "\x8C\x87\x91\xAA"},
-    {TextId::kClassNumberHeader, u8"番号", "\x94\xD4\x8D\x86"},
 // END GENERATED texts
 };
 // clang-format on

@@ -24,24 +24,6 @@ enum class TextId {
   kFloatingOverflow,
   kFloatingInvalid,
   kReportFormat,
-  // The class mode's column and summary names, for a table whose header is
-  // Japanese.
-  kClassDeviation,
-  kClassTopPercent,
-  kClassRank,
-  kClassRankAmong,
-  kClassExactTail,
-  kClassTotal,
-  kClassSubject,
-  kClassCount,
-  kClassMean,
-  kClassDeviationOfScores,
-  kClassLowest,
-  kClassHighest,
-  kClassMedian,
-  kClassMissing,
-  // A header that names a number or an ID, not a subject, holds this.
-  kClassNumberHeader,
 };
 
 struct Text {
