@@ -112,4 +112,10 @@ FailureHandler OfferFailureToPlatform();
 std::string_view TextLineEnd();
 std::string_view SystemHelpOption();
 
+// A line for the user on standard error, the one form of every message of
+// the program's own but the dialogue's failure report: "deviation-rank: ",
+// the text as it is, and the system's line end.
+//   WriteErrorLine(streams, "subjects: math")  ->  "deviation-rank: subjects: math\n"
+void WriteErrorLine(Streams& streams, std::string_view text);
+
 }  // namespace platform

@@ -23,8 +23,7 @@ int WriteInformation(const std::string& text, platform::Streams& streams) {
   console.output.Write(text);
   console.output.Flush();
   if (!console.pending.Any()) return kNormalExitCode;
-  const std::string why = "deviation-rank: standard output did not take the text";
-  streams.WriteError(why + std::string(platform::TextLineEnd()));
+  platform::WriteErrorLine(streams, "standard output did not take the text");
   return kUntakenTextExitCode;
 }
 
@@ -46,8 +45,7 @@ int RunProgram(std::span<const std::string_view> arguments, platform::Streams& s
     case Action::kHelp: return WriteInformation(HelpText(platform::TextLineEnd()), streams);
     case Action::kVersion: return WriteInformation(VersionText(platform::TextLineEnd()), streams);
     case Action::kUsageError:
-      streams.WriteError("deviation-rank: " + options.usage_error +
-                         std::string(platform::TextLineEnd()));
+      platform::WriteErrorLine(streams, options.usage_error);
       return kUsageErrorExitCode;
     case Action::kDialogue:
     case Action::kBatch:
@@ -59,7 +57,7 @@ int RunProgram(std::span<const std::string_view> arguments, platform::Streams& s
   }
   const TextEncoding encoding = ChosenEncoding(options.encoding, streams);
   if (!SetFloatingPointSettings()) {
-    streams.WriteError("the floating-point unit does not take extended precision\r\n");
+    platform::WriteErrorLine(streams, "the floating-point unit does not take extended precision");
     return kNoExtendedPrecisionExitCode;
   }
   switch (options.action) {
@@ -71,17 +69,7 @@ int RunProgram(std::span<const std::string_view> arguments, platform::Streams& s
     case Action::kSdFor:
       return RunSdFor(options.script, options.backward_value, options.mean, options.hensachi,
                       streams);
-    case Action::kClass:
-      // The class mode's last-chance handler: a table refused, or a subject
-      // not found, in one line.
-      try {
-        return RunClass(options.class_mode, streams);
-      } catch (const Exception& error) {
-        streams.WriteError("deviation-rank: " +
-                           platform::SystemText(ClassErrorText(error, options.class_mode.input)) +
-                           std::string(platform::TextLineEnd()));
-        return kFailureExitCode;
-      }
+    case Action::kClass: return RunClass(options.class_mode, streams);
     case Action::kDialogue: break;
     case Action::kHelp:
     case Action::kVersion:

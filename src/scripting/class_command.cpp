@@ -11,9 +11,9 @@ constexpr int kFailed = 1;
 constexpr int kOutputIsInput = 2;
 constexpr std::size_t kReadSize = std::size_t{1} << 16;
 
+// A message in UTF-8, as the system's console shows it.
 void Say(platform::Streams& streams, std::string_view text) {
-  streams.WriteError("deviation-rank: " + platform::SystemText(text) +
-                     std::string(platform::TextLineEnd()));
+  platform::WriteErrorLine(streams, platform::SystemText(text));
 }
 
 // Standard input whole, at most kMostTableBytes and one byte more (so that a
@@ -39,14 +39,9 @@ void Report(platform::Streams& streams, const Table& table, const ClassAnalysis&
   }
 }
 
-}  // namespace
-
-std::string ClassErrorText(const Exception& error, std::string_view input) {
-  const std::string where = input.empty() || input == "-" ? "" : std::string(input) + ": ";
-  return where + error.Message(TextEncoding::kUtf8);
-}
-
-int RunClass(const ClassSettings& settings, platform::Streams& streams) {
+// The class mode from its input to its output; what it raises goes to
+// RunClass.
+int ReadAnalyseWrite(const ClassSettings& settings, platform::Streams& streams) {
   const bool from_file = !settings.input.empty() && settings.input != "-";
   if (!settings.output.empty() && from_file &&
       platform::SameFile(settings.input, settings.output)) {
@@ -91,4 +86,19 @@ int RunClass(const ClassSettings& settings, platform::Streams& streams) {
   Say(streams, std::string(settings.output) + ": could not be written (error " +
                    std::to_string(written) + ")");
   return kFailed;
+}
+
+}  // namespace
+
+int RunClass(const ClassSettings& settings, platform::Streams& streams) {
+  // The class mode's last-chance handler: a table refused, or a subject not
+  // found, in one line after the input file's name.
+  try {
+    return ReadAnalyseWrite(settings, streams);
+  } catch (const Exception& error) {
+    const std::string_view input = settings.input;
+    const std::string where = input.empty() || input == "-" ? "" : std::string(input) + ": ";
+    Say(streams, where + error.Message(TextEncoding::kUtf8));
+    return kFailed;
+  }
 }

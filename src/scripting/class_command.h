@@ -8,11 +8,15 @@
 //
 // The table comes from a file or standard input and goes to standard output
 // or, with --output, to a file that is written whole or not at all. Standard
-// error names the subjects chosen, each missing score (line, column, text)
-// and each subject without 偏差値; none of these changes the exit code. A
-// table the reader refuses raises ETableError, and a subject --subjects
-// names that is not there EUnknownSubject: the program entry reports either
-// in one line, with exit code 1.
+// error names the subjects chosen, each missing score (line, cell, text)
+// and each subject without 偏差値; none of these changes the exit code.
+// Every failure of the class mode is reported here, in one line on
+// standard error: a file that cannot be read or written, and, from the
+// class mode's last-chance handler, a table the reader refuses (ETableError)
+// and a subject --subjects names that is not there (EUnknownSubject), each
+// after the input file's name:
+//
+//   deviation-rank: marks.csv: line 2, cell B, character 3 (数学): a quoted cell is not closed
 #pragma once
 
 #include <string_view>
@@ -31,10 +35,6 @@ struct ClassSettings {
   ClassOutputOptions results;
 };
 
-// Runs the class mode; returns the exit code: 0, 1 where the input or the
-// output failed, 2 where --output names the input.
+// Runs the class mode; returns the exit code: 0, 1 where the input, the
+// table or the output failed, 2 where --output names the input.
 int RunClass(const ClassSettings& settings, platform::Streams& streams);
-
-// The one-line message of an error of the class mode (the error's own
-// message, after the input file's name), without the program's name.
-std::string ClassErrorText(const Exception& error, std::string_view input);

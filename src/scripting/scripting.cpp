@@ -16,8 +16,9 @@ constexpr int kAllAnswered = 0;
 constexpr int kSomeNotAnswered = 1;
 constexpr std::size_t kShownTokenBytes = 40;  // a longer token is shown cut, with "..."
 
+// A message that may quote the input's bytes, which go out as they came.
 void WriteError(platform::Streams& streams, std::string_view text) {
-  streams.WriteError("deviation-rank: " + std::string(text) + "\n");
+  platform::WriteErrorLine(streams, text);
 }
 
 std::string_view Why(ScoreReading::Status status) {

@@ -61,7 +61,7 @@ class Batch(unittest.TestCase):
         done = answer("--batch", stdin=stdin)
         self.assertEqual(done.stdout, rows("70\t2.28", "45\t69.15"))
         self.assertEqual(done.stderr, b"".join(
-            b"deviation-rank: " + line + b"\n" for line in (
+            b"deviation-rank: " + line + LINE_END for line in (
                 b"line 2: not a number: 70abc",
                 b"line 4: too large for a double: 1e400",
                 b"line 5: infinite: 1e6000",
@@ -71,7 +71,7 @@ class Batch(unittest.TestCase):
     def test_a_raw_score_whose_hensachi_overflows(self):
         done = answer("--batch", "--mean", "0", "--sd", "1e-300", "1e10", "1")
         self.assertEqual(done.stdout, rows("1\t1.0E+0301\t-2.0E+0299"))
-        self.assertEqual(done.stderr, b"deviation-rank: argument 1: too large for a double: 1e10\n")
+        self.assertEqual(done.stderr, b"deviation-rank: argument 1: too large for a double: 1e10" + LINE_END)
         self.assertEqual(done.returncode, 1)
 
     def test_the_dialogues_answers_line_by_line(self):
@@ -176,7 +176,7 @@ class UsageErrors(unittest.TestCase):
         option; "--" itself is no score."""
         done = answer("--batch", "--exact", "--", "-5", "--exact", "70")
         self.assertEqual(done.stdout, rows("-5\t100.00\t100.00", "70\t2.28\t2.28"))
-        self.assertEqual(done.stderr, b"deviation-rank: argument 2: not a number: --exact\n")
+        self.assertEqual(done.stderr, b"deviation-rank: argument 2: not a number: --exact" + LINE_END)
         self.assertEqual(done.returncode, 1)
 
     def test_help_wins(self):
