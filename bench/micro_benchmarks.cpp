@@ -13,6 +13,8 @@
 #include "numeric/number_reader.h"
 #include "numeric/number_text.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 template <typename T, typename Distribution>

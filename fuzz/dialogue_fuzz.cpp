@@ -17,6 +17,8 @@
 #include "platform/platform.h"
 #include "program/program.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";

@@ -12,6 +12,8 @@
 
 #include "numeric/number_reader.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 struct Form {

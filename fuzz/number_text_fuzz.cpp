@@ -14,6 +14,8 @@
 #include "numeric/number_text.h"
 #include "support/exact_rounding.h"
 
+using namespace deviation_rank;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size != sizeof(double)) return 0;
   double value;

@@ -21,6 +21,8 @@
 #include "classroom/table_parser.h"
 #include "classroom/table_reader.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 void Check(bool holds) {

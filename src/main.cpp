@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "program/program.h"
 
+using namespace deviation_rank;
+
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
   const std::vector<std::string> texts = platform::Utf8Arguments(argc, argv);

@@ -8,6 +8,8 @@
 #include "numeric/extended.h"
 #include "numeric/fast/fast_road.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 void NormalDensities(const double* x, double* density, int count) {
@@ -31,3 +33,5 @@ void EqualSteps(double step, double* sums, int count) {
 }
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

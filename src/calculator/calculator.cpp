@@ -8,6 +8,8 @@
 #include "numeric/extended.h"
 #include "numeric/number_reader.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr Extended kHundredths = 100;
@@ -182,3 +184,5 @@ double UpperTailPercent(double z) {
 double ExactTopPercent(double score) {
   return UpperTailPercent(StandardisedScore(score));
 }
+
+}  // namespace deviation_rank

@@ -21,6 +21,8 @@
 
 #include "numeric/number_text.h"
 
+namespace deviation_rank {
+
 // A score token read as the dialogue reads it and stored as a double, or why
 // not: "70" -> 70; "70abc" -> kNotANumber; "1e400" -> kTooLarge;
 // "1e6000" -> kInfinite.
@@ -126,3 +128,5 @@ std::optional<ScoreAndAnswer> LowestScoreForTopPercent(double target);
 double ExactTopPercent(double score);
 // The same for a standardised score z: 100 * Q(z).
 double UpperTailPercent(double z);
+
+}  // namespace deviation_rank

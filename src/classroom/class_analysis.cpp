@@ -8,6 +8,8 @@
 #include "conversion/score_conversion.h"
 #include "text/shift_jis.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // Full-width forms and their ASCII ones, in either encoding: the digits
@@ -305,3 +307,5 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
   }
   return analysis;
 }
+
+}  // namespace deviation_rank

@@ -34,6 +34,8 @@
 #include "classroom/exact_statistics.h"
 #include "classroom/table_reader.h"
 
+namespace deviation_rank {
+
 struct ScoreReading;  // calculator/calculator.h
 
 struct ClassOptions {
@@ -130,3 +132,5 @@ ScoreReading CellReading(std::string_view cell, TableEncoding encoding);
 
 // A header name in UTF-8, as --subjects and messages take it.
 std::string HeaderInUtf8(const Table& table, std::size_t column);
+
+}  // namespace deviation_rank

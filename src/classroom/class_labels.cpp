@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace deviation_rank {
+
 namespace {
 
 struct Label {
@@ -49,3 +51,5 @@ std::string_view LabelText(ClassLabel label, bool japanese, TextEncoding encodin
   if (encoding == TextEncoding::kShiftJis) return text.shift_jis;
   return {reinterpret_cast<const char*>(text.japanese.data()), text.japanese.size()};
 }
+
+}  // namespace deviation_rank

@@ -12,6 +12,8 @@
 
 #include "text/encoding.h"
 
+namespace deviation_rank {
+
 enum class ClassLabel {
   kHensachi,    // a subject's 偏差値 column
   kTopPercent,  // its classic answer
@@ -32,3 +34,5 @@ enum class ClassLabel {
 
 // The label in Japanese (in encoding) or in English.
 std::string_view LabelText(ClassLabel label, bool japanese, TextEncoding encoding);
+
+}  // namespace deviation_rank

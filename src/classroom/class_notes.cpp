@@ -3,6 +3,8 @@
 #include "classroom/class_output.h"
 #include "text/shift_jis.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // A cell of the table in UTF-8.
@@ -50,3 +52,5 @@ std::string SubjectsText(const Table& table, const ClassAnalysis& analysis) {
   }
   return "subjects: " + chosen;
 }
+
+}  // namespace deviation_rank

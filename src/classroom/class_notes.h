@@ -24,6 +24,8 @@
 #include "classroom/table_place.h"
 #include "classroom/table_reader.h"
 
+namespace deviation_rank {
+
 // One note as a sentence, in UTF-8.
 std::string NoteText(const Table& table, const ClassAnalysis& analysis, const ClassNote& note,
                      Language language);
@@ -31,3 +33,5 @@ std::string NoteText(const Table& table, const ClassAnalysis& analysis, const Cl
 // "subjects: 国語, 数学, 合計", or, where no column holds scores,
 // "no column of scores found: every column is a label".
 std::string SubjectsText(const Table& table, const ClassAnalysis& analysis);
+
+}  // namespace deviation_rank

@@ -6,6 +6,8 @@
 #include "classroom/class_labels.h"
 #include "numeric/shortest_text.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -239,3 +241,5 @@ std::string SubjectNameInUtf8(const Table& table, const SubjectSummary& subject)
   const ColumnNames names{NamesFor(table).japanese, TableEncoding::kUtf8};
   return names.Of(ClassLabel::kTotal);
 }
+
+}  // namespace deviation_rank

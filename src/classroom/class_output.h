@@ -30,6 +30,8 @@
 #include "classroom/class_analysis.h"
 #include "classroom/table_reader.h"
 
+namespace deviation_rank {
+
 struct ClassOutputOptions {
   bool byte_order_mark = false;        // a byte-order mark before UTF-8 output
   std::optional<std::int64_t> people;  // a rank among this many people, from the answer
@@ -56,3 +58,5 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
 // A subject's name in UTF-8: its header's, or the total's in the header's
 // language ("total", "合計").
 std::string SubjectNameInUtf8(const Table& table, const SubjectSummary& subject);
+
+}  // namespace deviation_rank

@@ -8,6 +8,8 @@
 
 #include "numeric/big_unsigned.h"
 
+namespace deviation_rank {
+
 namespace {
 
 using namespace big;
@@ -128,3 +130,5 @@ double MeanOfTwo(double a, double b) {
   two.Add(b);
   return two.Mean();
 }
+
+}  // namespace deviation_rank

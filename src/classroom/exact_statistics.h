@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace deviation_rank {
+
 // Which variance: the population's, over N (as a 偏差値 is defined), or the
 // sample's, over N - 1.
 enum class Divisor { kPopulation, kSample };
@@ -59,3 +61,5 @@ double MeanOfTwo(double a, double b);
 
 // The most scores one ExactMoments takes: the count is a 32-bit integer.
 inline constexpr std::uint32_t kMostScores = 0xFFFFFFFF;
+
+}  // namespace deviation_rank

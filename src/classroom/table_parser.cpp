@@ -4,6 +4,8 @@
 
 #include "text/shift_jis.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // The characters that begin in bytes; *inside says whether the bytes begin
@@ -265,3 +267,5 @@ TableParser::Event TableParser::Next() {
     }
   }
 }
+
+}  // namespace deviation_rank

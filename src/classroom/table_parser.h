@@ -41,6 +41,8 @@
 #include "classroom/table_place.h"
 #include "text/encoding.h"
 
+namespace deviation_rank {
+
 // A table is in one of the encodings of the program's texts.
 using TableEncoding = TextEncoding;
 
@@ -191,3 +193,5 @@ inline TableParser::Event TableParser::NextInline() {
   state_ = State::kCellEnd;
   return {Event::Kind::kCell, cell, line_, cell_offset_, piece_.substr(pos, end - pos)};
 }
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 
 #include "text/utf8.h"
 
+namespace deviation_rank {
+
 std::string CellLetters(std::int64_t cell) {
   std::string letters;
   for (; cell > 0; cell = (cell - 1) / 26) {
@@ -36,3 +38,5 @@ std::string QuotedCell(std::string utf8) {
   utf8.resize(Utf8Boundary(utf8, kMostQuotedBytes));
   return utf8.append(kCut);
 }
+
+}  // namespace deviation_rank

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace deviation_rank {
+
 enum class Language { kEnglish, kJapanese };
 
 struct TablePlace {
@@ -41,3 +43,5 @@ std::string PlaceText(const TablePlace& place, Language language);
 // text the cut would not shorten, one already cut among them, stays whole.
 inline constexpr std::size_t kMostQuotedBytes = 40;
 std::string QuotedCell(std::string utf8);
+
+}  // namespace deviation_rank

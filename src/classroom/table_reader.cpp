@@ -6,6 +6,8 @@
 #include "text/shift_jis.h"
 #include "text/utf8.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -229,3 +231,5 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
   }
   return table;
 }
+
+}  // namespace deviation_rank

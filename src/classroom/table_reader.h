@@ -41,6 +41,8 @@
 #include "classroom/table_place.h"
 #include "failure/errors.h"
 
+namespace deviation_rank {
+
 inline constexpr std::size_t kMostTableBytes = std::size_t{1} << 30;  // 1 GiB of input
 inline constexpr std::size_t kMostCellBytes = std::size_t{1} << 16;   // 64 KiB a cell
 inline constexpr std::size_t kMostColumns = 4096;                     // cells a row
@@ -111,3 +113,5 @@ struct Table {
 };
 
 Table ReadTable(std::string_view bytes, const TableOptions& options = {});
+
+}  // namespace deviation_rank

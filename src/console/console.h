@@ -21,6 +21,8 @@
 #include "console/texts.h"
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 struct Console {
   Console(platform::Streams& streams, TextEncoding encoding)
       : streams(streams), encoding(encoding) {}
@@ -36,3 +38,5 @@ struct Console {
   StandardInput input{streams, pending};
   StandardOutput output{streams, pending};
 };
+
+}  // namespace deviation_rank

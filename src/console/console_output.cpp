@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace deviation_rank {
+
 bool StandardOutput::Open() {
   if (!opened_) {
     const platform::OpenResult result = streams_.OpenOutput();
@@ -48,3 +50,5 @@ void StandardOutput::HandOver() {
   count_ = 0;
   if (error != platform::kNoError) pending_.Set(PlatformIoCode(error));
 }
+
+}  // namespace deviation_rank

@@ -12,6 +12,8 @@
 #include "console/io_codes.h"
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 class StandardOutput {
  public:
   // Writes to streams; a failure becomes pending's code.
@@ -39,3 +41,5 @@ class StandardOutput {
   bool opened_ = false;
   bool console_ = false;  // a terminal: every statement is handed over
 };
+
+}  // namespace deviation_rank

@@ -1,5 +1,7 @@
 #include "console/input_buffer.h"
 
+namespace deviation_rank {
+
 bool InputBuffer::Fill() {
   failure_ = Failure::kNone;
   if (ended_) return false;
@@ -24,3 +26,5 @@ bool InputBuffer::Fill() {
   count_ = got.count;
   return true;
 }
+
+}  // namespace deviation_rank

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 // Bytes 0 to 32 (blanks, tabs, line ends and other control bytes) separate
 // tokens; bytes 33 to 255 make them.
 inline constexpr int kLastBlank = 32;
@@ -61,3 +63,5 @@ class InputBuffer {
   Failure failure_ = Failure::kNone;
   int error_code_ = platform::kNoError;
 };
+
+}  // namespace deviation_rank

@@ -4,6 +4,8 @@
 // EInOutError, whose message the code chooses.
 #pragma once
 
+namespace deviation_rank {
+
 enum class IoCode : int {
   kNone = 0,                // no failure
   kFileNotFound = 2,        // a file was not found
@@ -43,3 +45,5 @@ class PendingIoCode {
  private:
   IoCode code_ = IoCode::kNone;
 };
+
+}  // namespace deviation_rank

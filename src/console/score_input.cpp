@@ -1,5 +1,7 @@
 #include "console/score_input.h"
 
+namespace deviation_rank {
+
 int StandardInput::Peek() {
   const int byte = buffer_.Peek();
   if (byte == kEndOfInput) {
@@ -41,3 +43,5 @@ void StandardInput::DiscardLine() {
     if (byte == '\r' || byte == '\n') return;
   }
 }
+
+}  // namespace deviation_rank

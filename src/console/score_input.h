@@ -16,6 +16,8 @@
 #include "numeric/number_reader.h"
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 class StandardInput {
  public:
   // Reads from streams; a failure becomes pending's code.
@@ -47,3 +49,5 @@ class StandardInput {
   InputBuffer buffer_;
   PendingIoCode& pending_;
 };
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace deviation_rank {
+
 namespace {
 
 // clang-format off
@@ -51,3 +53,5 @@ std::string_view DialogueText(TextId id, TextEncoding encoding) {
   if (encoding == TextEncoding::kShiftJis) return text.shift_jis;
   return {reinterpret_cast<const char*>(text.readable.data()), text.readable.size()};
 }
+
+}  // namespace deviation_rank

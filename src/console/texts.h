@@ -8,6 +8,8 @@
 
 #include "text/encoding.h"
 
+namespace deviation_rank {
+
 enum class TextId {
   kTitle,
   kPrompt,
@@ -40,3 +42,5 @@ const Text& GetText(TextId id);
 
 // The bytes of a dialogue text in an encoding, written unchanged.
 std::string_view DialogueText(TextId id, TextEncoding encoding);
+
+}  // namespace deviation_rank

@@ -4,6 +4,8 @@
 
 #include "conversion/score_conversion.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // No score read has these bits: they are a NaN's.
@@ -14,7 +16,7 @@ constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 double AnswerMemo::TopPercentFor(double score) {
   if (paused_ > 0) {
     --paused_;
-    return ::TopPercentFor(score);
+    return deviation_rank::TopPercentFor(score);
   }
   if (++looked_ == kWindow) {
     if (hits_ < kFewHits) paused_ = kPause;
@@ -29,7 +31,9 @@ double AnswerMemo::TopPercentFor(double score) {
     ++hits_;
     return slot.answer;
   }
-  const double answer = ::TopPercentFor(score);
+  const double answer = deviation_rank::TopPercentFor(score);
   slot = {key, answer};
   return answer;
 }
+
+}  // namespace deviation_rank

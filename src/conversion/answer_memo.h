@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace deviation_rank {
+
 class AnswerMemo {
  public:
   static constexpr int kSlotBits = 16;
@@ -40,3 +42,5 @@ class AnswerMemo {
   int hits_ = 0;             // hits in this window
   int paused_ = 0;           // scores still to pass by the memo
 };
+
+}  // namespace deviation_rank

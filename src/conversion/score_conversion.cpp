@@ -3,6 +3,8 @@
 #include "numeric/extended.h"
 #include "numeric/fast/fast_road.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr int kIntervals = 100;
@@ -36,3 +38,5 @@ double TopPercentFor(double score) {
   const double area = AreaFromMean(StandardisedScore(score));
   return StoreDouble(Extended{kHalfPopulationPercent} - Extended{area} * Extended{kPercent});
 }
+
+}  // namespace deviation_rank

@@ -12,6 +12,8 @@
 //   AreaFromMean(-2.5) == -AreaFromMean(2.5)        (for every z)
 #pragma once
 
+namespace deviation_rank {
+
 // The deviation scale: a normal score rescaled to this mean and standard
 // deviation.
 inline constexpr double kScaleMean = 50;
@@ -36,3 +38,5 @@ double AreaFromMean(double z);
 
 // 50 - 100 * AreaFromMean((score - 50) / 10): the top percentage of a score.
 double TopPercentFor(double score);
+
+}  // namespace deviation_rank

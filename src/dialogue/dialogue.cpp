@@ -9,6 +9,8 @@
 #include "failure/floating_point_faults.h"
 #include "numeric/number_text.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // The check after each statement, located just after the statement.
@@ -69,3 +71,5 @@ void RunDialogue(Console& console) {
     if (Score == 0) return;  // also -0
   }
 }
+
+}  // namespace deviation_rank

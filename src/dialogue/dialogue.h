@@ -17,6 +17,10 @@
 
 #include "console/console.h"
 
+namespace deviation_rank {
+
 // Runs the whole dialogue on the console's streams; returns after the answer
 // to a score of 0 (typed, or given by the end of the input).
 void RunDialogue(Console& console);
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // The codes with a message of their own; any other says "I/O エラー (code)".
@@ -57,3 +59,5 @@ std::string EInvalidOp::Message(TextEncoding encoding) const {
 std::uintptr_t LocationOf(const void* address) {
   return reinterpret_cast<std::uintptr_t>(address) - platform::ModuleBase();
 }
+
+}  // namespace deviation_rank

@@ -18,6 +18,8 @@
 #include "console/io_codes.h"
 #include "console/texts.h"
 
+namespace deviation_rank {
+
 class Exception {
  public:
   // An error whose message is this text, the same in every encoding.
@@ -87,3 +89,5 @@ std::string InOutErrorMessage(IoCode code, TextEncoding encoding);
 
 // A code location as an offset from the executable's load address.
 std::uintptr_t LocationOf(const void* address);
+
+}  // namespace deviation_rank

@@ -3,6 +3,8 @@
 #include "failure/floating_point_faults.h"
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // Fills the %s and %p fields of a format text, left to right; %p takes a
@@ -83,3 +85,5 @@ int ReportFailure(const Exception& error, Console& console) {
   if (console.pending.Take() != IoCode::kNone) console.streams.WriteError(report + "\r\n");
   return kFailureExitCode;
 }
+
+}  // namespace deviation_rank

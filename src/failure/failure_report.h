@@ -20,6 +20,8 @@
 #include "console/console.h"
 #include "failure/errors.h"
 
+namespace deviation_rank {
+
 // The longest report, in bytes, before its final line end.
 inline constexpr std::size_t kMaxReportBytes = 1023;
 
@@ -36,3 +38,5 @@ std::string FailureReport(const Exception& error, std::string_view module, TextE
 // kFailureExitCode. Where the platform takes the failure over (a debugger),
 // nothing is written.
 int ReportFailure(const Exception& error, Console& console);
+
+}  // namespace deviation_rank

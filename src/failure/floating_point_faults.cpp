@@ -4,6 +4,8 @@
 #include "numeric/extended.h"
 #include "platform/floating_point.h"
 
+namespace deviation_rank {
+
 namespace {
 
 struct StandingFaults {
@@ -40,3 +42,5 @@ __attribute__((noinline)) void RaiseOverflow() {
   SetFloatingPointSettings();
   throw EOverflow(location);
 }
+
+}  // namespace deviation_rank

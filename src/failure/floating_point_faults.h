@@ -5,6 +5,8 @@
 // the error it becomes carries the location where the program found it.
 #pragma once
 
+namespace deviation_rank {
+
 // Extended precision, rounding to nearest, no fault flag standing, in the
 // hardware and in the extended type's own record. Returns whether the unit
 // took them.
@@ -16,3 +18,5 @@ void CheckFloatingPointFaults();
 
 // Raises EOverflow at the caller: a finite value was too large to store.
 [[noreturn]] void RaiseOverflow();
+
+}  // namespace deviation_rank

@@ -28,6 +28,8 @@
 #include "numeric/number_text.h"
 #include "numeric/shortest_text.h"
 
+using namespace deviation_rank;
+
 // A class as the interface hands it out: the table with its analysis, and
 // the subjects' names in UTF-8.
 struct dr_class {

@@ -6,6 +6,8 @@
 
 #include <bit>
 
+namespace deviation_rank {
+
 namespace big {
 
 void Trim(Limbs& a) {
@@ -171,3 +173,5 @@ Limbs SquareRoot(const Limbs& a, bool& exact) {
 }
 
 }  // namespace big
+
+}  // namespace deviation_rank

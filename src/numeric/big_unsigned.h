@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace deviation_rank {
+
 namespace big {
 
 using Limbs = std::vector<std::uint32_t>;
@@ -36,3 +38,5 @@ Limbs ShiftLeft(const Limbs& a, int shift);
 Limbs SquareRoot(const Limbs& a, bool& exact);
 
 }  // namespace big
+
+}  // namespace deviation_rank

@@ -1,5 +1,7 @@
 #include "numeric/decimal_powers.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // The nearest extended values of 10^0..10^31, 10^(32 k) and 10^(512 k),
@@ -96,3 +98,5 @@ Extended DivideByPowerOfTen(Extended value, int n) {
   if (int large = n / 512; large != 0) value /= kLarge[large];
   return value;
 }
+
+}  // namespace deviation_rank

@@ -9,6 +9,8 @@
 
 #include "numeric/extended.h"
 
+namespace deviation_rank {
+
 // 10^n for 0 <= n <= 31, the nearest extended value.
 Extended SmallPowerOfTen(int n);
 
@@ -16,3 +18,5 @@ Extended SmallPowerOfTen(int n);
 Extended MultiplyByPowerOfTen(Extended value, int n);
 // value / 10^n for 0 <= n < 5120, rounding at each of the three steps.
 Extended DivideByPowerOfTen(Extended value, int n);
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 
 #include "numeric/extended_exp.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // 2 pi as the extended value of the decimal 6.283185307179586477; its square
@@ -21,3 +23,5 @@ Extended ExtendedNormalDensity(double x) {
 double NormalDensityByDefinition(double x) {
   return StoreDouble(ExtendedNormalDensity(x));
 }
+
+}  // namespace deviation_rank

@@ -7,9 +7,13 @@
 
 #include "numeric/extended.h"
 
+namespace deviation_rank {
+
 // q := -(x x) / 2, e := e^q, d := e / sqrt(2 pi) at extended precision; d
 // rounded to double.
 double NormalDensityByDefinition(double x);
 
 // The same d before its rounding to double.
 Extended ExtendedNormalDensity(double x);
+
+}  // namespace deviation_rank

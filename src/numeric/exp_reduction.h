@@ -10,6 +10,8 @@
 
 #include "numeric/extended.h"
 
+namespace deviation_rank {
+
 namespace exp_reduction {
 
 // clang-format off
@@ -26,3 +28,5 @@ inline constexpr double kLn2Over32TailDouble = 0x1.cf79abc9e3b3ap-45;
 // clang-format on
 
 }  // namespace exp_reduction
+
+}  // namespace deviation_rank

@@ -19,6 +19,8 @@
 #include "extended_type.h"  // the chosen representation
 #include "numeric/extended_format.h"
 
+namespace deviation_rank {
+
 static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<double>::is_iec559,
               "double must be IEEE 754 binary64");
 
@@ -34,3 +36,5 @@ inline std::uint64_t RoundToInteger(Extended x) {
   const Extended shift = ExtendedFromParts(1, 63);
   return BitsOf(x + shift).significand - (std::uint64_t{1} << 63);
 }
+
+}  // namespace deviation_rank

@@ -9,6 +9,8 @@
 
 #include "numeric/exp_reduction.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // clang-format off
@@ -111,3 +113,5 @@ Extended ExtendedExp(Extended x) {
 
   return ScaledInDoubleSteps(y, m);
 }
+
+}  // namespace deviation_rank

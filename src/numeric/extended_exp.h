@@ -10,7 +10,11 @@
 
 #include "numeric/extended.h"
 
+namespace deviation_rank {
+
 // e^x within one unit in the last place, subnormal and zero results included;
 // an infinite x meets infinity minus infinity in the reduction: NaN, with the
 // invalid-operation flag raised.
 Extended ExtendedExp(Extended x);
+
+}  // namespace deviation_rank

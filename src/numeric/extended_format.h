@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 
+namespace deviation_rank {
+
 // The two fields, in the order the x87 stores them: the significand with its
 // leading bit, then the biased exponent with the sign in its top bit.
 struct ExtendedBits {
@@ -45,3 +47,5 @@ requires(std::numeric_limits<X87>::digits == 64) X87 X87FromBits(ExtendedBits bi
               sizeof bits.sign_exponent);
   return x;
 }
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 
 #include "numeric/decimal_powers.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr int kMaxSignificantDigits = 64;
@@ -125,3 +127,5 @@ NumberReading ReadNumber(std::string_view token) {
   for (char c : token) scanner.Add(static_cast<unsigned char>(c));
   return scanner.Finish();
 }
+
+}  // namespace deviation_rank

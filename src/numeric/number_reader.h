@@ -34,6 +34,8 @@
 
 #include "numeric/extended.h"
 
+namespace deviation_rank {
+
 struct NumberReading {
   enum class Status {
     kNumber,      // value holds the number
@@ -76,3 +78,5 @@ class NumberScanner {
 
 // Reads a whole token at once.
 NumberReading ReadNumber(std::string_view token);
+
+}  // namespace deviation_rank

@@ -7,6 +7,8 @@
 
 #include "numeric/decimal_powers.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr int kDecimals = 2;
@@ -167,3 +169,5 @@ std::string_view NumberText(double value, NumberTextBuffer& buffer) {
   }
   return Justified(text, out);
 }
+
+}  // namespace deviation_rank

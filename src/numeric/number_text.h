@@ -27,6 +27,8 @@
 
 #include "numeric/extended.h"
 
+namespace deviation_rank {
+
 inline constexpr int kNumberFieldWidth = 5;
 
 // Room for the longest text: the padding, a sign, a leading 1 and 36 more
@@ -39,3 +41,5 @@ struct NumberTextBuffer {
 // The text of a finite value, padded on the left to kNumberFieldWidth; a
 // longer text is returned whole. The text lives in `buffer`.
 std::string_view NumberText(double value, NumberTextBuffer& buffer);
+
+}  // namespace deviation_rank

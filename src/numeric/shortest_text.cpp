@@ -6,6 +6,8 @@
 
 #include "numeric/big_unsigned.h"
 
+namespace deviation_rank {
+
 namespace {
 
 using namespace big;
@@ -137,3 +139,5 @@ std::string ShortestText(double value) {
   }
   return out;
 }
+
+}  // namespace deviation_rank

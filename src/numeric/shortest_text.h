@@ -16,5 +16,9 @@
 
 #include <string>
 
+namespace deviation_rank {
+
 // For a finite value.
 std::string ShortestText(double value);
+
+}  // namespace deviation_rank

@@ -28,6 +28,8 @@
 
 #include "numeric/extended_format.h"
 
+namespace deviation_rank {
+
 namespace soft_extended_detail {
 inline thread_local ExtendedFlagSet flags;
 __extension__ typedef unsigned __int128 U128;  // GCC and clang; 64-bit targets
@@ -474,3 +476,5 @@ constexpr double SoftExtended::ToDouble() const {
   return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
                                (kept & ((std::uint64_t{1} << 52) - 1)));
 }
+
+}  // namespace deviation_rank

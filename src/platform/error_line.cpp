@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 void WriteErrorLine(Streams& streams, std::string_view text) {
@@ -9,3 +11,5 @@ void WriteErrorLine(Streams& streams, std::string_view text) {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

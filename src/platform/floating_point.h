@@ -9,6 +9,8 @@
 // become errors where the program can say where they happened.
 #pragma once
 
+namespace deviation_rank {
+
 namespace platform {
 
 // A 64-bit significand and rounding to nearest for the x87 (where it carries
@@ -28,3 +30,5 @@ struct HardwareFaults {
 HardwareFaults StandingHardwareFaults();
 
 }  // namespace platform
+
+}  // namespace deviation_rank

@@ -5,6 +5,8 @@
 
 #include "platform/floating_point.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 bool ConfigureFloatingPointUnit() {
@@ -23,3 +25,5 @@ HardwareFaults StandingHardwareFaults() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

@@ -3,6 +3,8 @@
 // software extended type, the only extended arithmetic there, keeps its own.
 #include "platform/floating_point.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 bool ConfigureFloatingPointUnit() {
@@ -18,3 +20,5 @@ HardwareFaults StandingHardwareFaults() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

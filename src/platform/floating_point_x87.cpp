@@ -8,6 +8,8 @@
 
 #include "platform/floating_point.h"
 
+namespace deviation_rank {
+
 namespace platform {
 namespace {
 
@@ -69,3 +71,5 @@ HardwareFaults StandingHardwareFaults() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace deviation_rank {
+
 namespace platform {
 
 ReadResult MemoryStreams::Read(unsigned char* buffer, std::size_t capacity) {
@@ -34,3 +36,5 @@ int MemoryStreams::Write(const unsigned char* bytes, std::size_t count) {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

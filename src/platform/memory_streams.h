@@ -34,6 +34,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 class MemoryStreams final : public Streams {
@@ -70,3 +72,5 @@ class MemoryStreams final : public Streams {
 };
 
 }  // namespace platform
+
+}  // namespace deviation_rank

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace deviation_rank {
+
 namespace platform {
 
 // A failed call's code is the platform's own error number (errno,
@@ -119,3 +121,5 @@ std::string_view SystemHelpOption();
 void WriteErrorLine(Streams& streams, std::string_view text);
 
 }  // namespace platform
+
+}  // namespace deviation_rank

@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "text/shift_jis.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 std::string ToSystemCodePage(std::u8string_view, std::string_view shift_jis) {
@@ -28,3 +30,5 @@ std::string_view SystemHelpOption() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

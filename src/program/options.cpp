@@ -8,6 +8,8 @@
 
 #include "calculator/calculator.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr std::string_view kHelp = R"(Usage: deviation-rank [--utf-8 | --shift-jis]
@@ -450,3 +452,5 @@ std::string HelpText(std::string_view line_end) {
 std::string VersionText(std::string_view line_end) {
   return WithLineEnds("deviation-rank " DEVIATION_RANK_VERSION "\n", line_end);
 }
+
+}  // namespace deviation_rank

@@ -36,6 +36,8 @@
 #include "scripting/class_command.h"
 #include "scripting/scripting.h"
 
+namespace deviation_rank {
+
 enum class Action {
   kDialogue,
   kHelp,
@@ -83,3 +85,5 @@ Options ReadOptions(std::span<const std::string_view> arguments,
 // The usage and version texts, each line ended by line_end.
 std::string HelpText(std::string_view line_end);
 std::string VersionText(std::string_view line_end);
+
+}  // namespace deviation_rank

@@ -10,6 +10,8 @@
 #include "program/options.h"
 #include "scripting/scripting.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr int kNormalExitCode = 0;
@@ -86,3 +88,5 @@ int RunProgram(std::span<const std::string_view> arguments, platform::Streams& s
   console.output.Flush();
   return kNormalExitCode;
 }
+
+}  // namespace deviation_rank

@@ -23,6 +23,10 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 // Runs the program with these arguments (without the program's own name) on
 // these streams; returns 0 after the normal end, 1 after a failure report.
 int RunProgram(std::span<const std::string_view> arguments, platform::Streams& streams);
+
+}  // namespace deviation_rank

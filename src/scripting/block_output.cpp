@@ -1,5 +1,7 @@
 #include "scripting/block_output.h"
 
+namespace deviation_rank {
+
 void BlockOutput::Append(std::string_view text) {
   buffer_ += text;
   if (buffer_.size() >= kBlockSize) Flush();
@@ -17,3 +19,5 @@ bool BlockOutput::Flush() {
   buffer_.clear();
   return !failed_;
 }
+
+}  // namespace deviation_rank

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 class BlockOutput {
  public:
   explicit BlockOutput(platform::Streams& streams) : streams_(streams) {}
@@ -33,3 +35,5 @@ class BlockOutput {
   bool opened_ = false;
   bool failed_ = false;
 };
+
+}  // namespace deviation_rank

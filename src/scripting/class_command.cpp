@@ -4,6 +4,8 @@
 
 #include "classroom/class_notes.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr int kDone = 0;
@@ -102,3 +104,5 @@ int RunClass(const ClassSettings& settings, platform::Streams& streams) {
     return kFailed;
   }
 }
+
+}  // namespace deviation_rank

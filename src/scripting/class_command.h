@@ -26,6 +26,8 @@
 #include "classroom/table_reader.h"
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 struct ClassSettings {
   std::string_view input;   // a file's path, or empty (or "-") for standard input
   std::string_view output;  // a file's path, or empty for standard output
@@ -38,3 +40,5 @@ struct ClassSettings {
 // Runs the class mode; returns the exit code: 0, 1 where the input, the
 // table or the output failed, 2 where --output names the input.
 int RunClass(const ClassSettings& settings, platform::Streams& streams);
+
+}  // namespace deviation_rank

@@ -3,6 +3,8 @@
 #include "conversion/answer_memo.h"
 #include "conversion/score_conversion.h"
 
+namespace deviation_rank {
+
 std::string HeaderLine(const Columns& columns, std::string_view first_column) {
   std::string line(first_column.empty() ? (columns.raw ? "raw_score" : "score") : first_column);
   if (columns.raw) line += "\thensachi";
@@ -42,3 +44,5 @@ std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view
   out += '\n';
   return std::nullopt;
 }
+
+}  // namespace deviation_rank

@@ -27,6 +27,8 @@
 
 #include "calculator/calculator.h"
 
+namespace deviation_rank {
+
 class AnswerMemo;  // conversion/answer_memo.h
 
 struct Columns {
@@ -49,3 +51,5 @@ std::string HeaderLine(const Columns& columns, std::string_view first_column = {
 std::optional<ScoreReading::Status> AppendRow(std::string& out, std::string_view first,
                                               double score, const Columns& columns,
                                               AnswerMemo* memo = nullptr);
+
+}  // namespace deviation_rank

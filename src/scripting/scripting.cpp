@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "scripting/block_output.h"
 
+namespace deviation_rank {
+
 namespace {
 
 constexpr int kAllAnswered = 0;
@@ -282,3 +284,5 @@ int RunTable(const ScriptSettings& settings, platform::Streams& streams) {
   }
   return Finish(streams, output, true);
 }
+
+}  // namespace deviation_rank

@@ -20,6 +20,8 @@
 #include "platform/platform.h"
 #include "scripting/columns.h"
 
+namespace deviation_rank {
+
 struct ScriptSettings {
   Columns columns;
   bool header = false;  // a header line first
@@ -60,3 +62,5 @@ int RunSdFor(const ScriptSettings& settings, double raw, double mean, double hen
 //       == "a hensachi of 50 fits any sd: the score is the mean"
 //   NoAnswerText(NoAnswer::kBeyondDoubles, "sd") == "the sd leaves the range of a double"
 std::string NoAnswerText(NoAnswer why, std::string_view what);
+
+}  // namespace deviation_rank

@@ -4,6 +4,8 @@
 
 #include "text/utf8.h"
 
+namespace deviation_rank {
+
 namespace {
 
 // clang-format off
@@ -1080,3 +1082,5 @@ std::string ShiftJisToUtf8(std::string_view shift_jis) {
   }
   return out;
 }
+
+}  // namespace deviation_rank

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace deviation_rank {
+
 // 0x81 to 0x9F and 0xE0 to 0xFC open a pair.
 constexpr bool IsShiftJisLead(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -30,3 +32,5 @@ std::size_t FirstInvalidShiftJis(std::string_view bytes);
 
 // The text in UTF-8; a byte pair that is not a character becomes U+FFFD.
 std::string ShiftJisToUtf8(std::string_view shift_jis);
+
+}  // namespace deviation_rank

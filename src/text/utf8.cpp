@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace deviation_rank {
+
 std::size_t FirstInvalidUtf8(std::string_view bytes) {
   const std::size_t size = bytes.size();
   std::size_t i = 0;
@@ -66,3 +68,5 @@ std::size_t Utf8Boundary(std::string_view text, std::size_t limit) {
   while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
   return limit;
 }
+
+}  // namespace deviation_rank

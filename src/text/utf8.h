@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace deviation_rank {
+
 // Where the first byte lies that does not read as UTF-8, as an offset, or
 // bytes.size() where every byte reads.
 std::size_t FirstInvalidUtf8(std::string_view bytes);
@@ -21,3 +23,5 @@ void AppendUtf8(std::string& out, char32_t code);
 // The largest offset at most limit (and at most text.size()) where a
 // character begins or the text ends.
 std::size_t Utf8Boundary(std::string_view text, std::size_t limit);
+
+}  // namespace deviation_rank

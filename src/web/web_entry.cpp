@@ -23,6 +23,8 @@
 #include "platform/memory_streams.h"
 #include "program/program.h"
 
+using namespace deviation_rank;
+
 // The structures' layout that interface.js reads and writes in the module's
 // memory: a change here must be made there too.
 static_assert(sizeof(dr_text) == 52 && offsetof(dr_text, size) == 48);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace deviation_rank;
+
 // Between 1 and 100 the text is the exact value of the double rounded half
 // away from zero to 2 decimals; below 1 also, but for doubles within 5e-18 of
 // a tie, which count as the tie. For magnitudes below 100.

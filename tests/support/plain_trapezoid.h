@@ -8,6 +8,8 @@
 #include "numeric/density_definition.h"
 #include "support/wide.h"
 
+using namespace deviation_rank;
+
 // s := f(0) / 2; s := f(t_i) + s with t_i := t_(i-1) + step, i = 1 ..
 // intervals - 1; s := f(end) / 2 + s: each step at extended precision and
 // stored as double.

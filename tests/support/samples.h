@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+using namespace deviation_rank;
+
 inline int Samples(int full) {
   const char* divisor_text = std::getenv("DEVIATION_RANK_SAMPLE_DIVISOR");
   const int divisor = divisor_text != nullptr ? std::atoi(divisor_text) : 1;

@@ -18,6 +18,8 @@
 
 #include "numeric/extended.h"
 
+using namespace deviation_rank;
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <quadmath.h>
 using Quad = __float128;

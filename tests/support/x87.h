@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace deviation_rank;
+
 namespace x87 {
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the x87's long double");

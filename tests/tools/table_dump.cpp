@@ -9,6 +9,8 @@
 
 #include "classroom/table_reader.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 void WriteString(std::string_view text) {

@@ -12,6 +12,8 @@
 
 #include "conversion/score_conversion.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 TEST(AnswerMemo, EveryAnswerIsTheConversions) {

@@ -14,6 +14,8 @@
 #include "conversion/score_conversion.h"
 #include "support/samples.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 using Status = ScoreReading::Status;

@@ -11,6 +11,8 @@
 #include "calculator/calculator.h"
 #include "conversion/score_conversion.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 std::vector<std::size_t> SubjectColumns(const ClassAnalysis& analysis) {

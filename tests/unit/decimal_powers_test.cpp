@@ -9,6 +9,8 @@
 
 #include "support/wide.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 TEST(DecimalPowers, ExactUpToTenToThe27) {

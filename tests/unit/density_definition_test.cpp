@@ -9,6 +9,8 @@
 
 #include "support/wide.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 // The density against e^(-x^2/2)/sqrt(2 pi) at quadruple precision: the

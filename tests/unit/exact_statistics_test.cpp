@@ -11,6 +11,8 @@
 
 #include "support/wide.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 ExactMoments Of(const std::vector<double>& scores) {

@@ -16,6 +16,8 @@
 #include "support/samples.h"
 #include "support/wide.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 // Error of ExtendedExp in units of the last place of the extended result.

@@ -9,6 +9,8 @@
 
 #include "console/texts.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 std::string Utf8(std::u8string_view text) {

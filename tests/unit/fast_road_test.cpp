@@ -14,6 +14,8 @@
 #include "numeric/extended.h"
 #include "support/plain_trapezoid.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();

@@ -17,6 +17,8 @@
 #include "numeric/fast/lane_kernels.h"
 #include "numeric/fast/processor.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 using fast_road::LaneKernels;

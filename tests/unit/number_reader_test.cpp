@@ -12,6 +12,8 @@
 
 #include "support/wide.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 using Status = NumberReading::Status;

@@ -11,6 +11,8 @@
 
 #include "support/exact_rounding.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 struct TextCase {

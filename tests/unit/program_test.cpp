@@ -12,6 +12,8 @@
 
 #include "platform/memory_streams.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 struct Outcome {

@@ -17,6 +17,8 @@
 #include "numeric/number_text.h"
 #include "support/plain_trapezoid.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 struct ScoreCase {

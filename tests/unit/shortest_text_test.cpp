@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+using namespace deviation_rank;
+
 namespace {
 
 TEST(ShortestText, Forms) {

@@ -15,6 +15,8 @@
 #include "support/samples.h"
 #include "support/x87.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 long double Hard(SoftExtended x) {

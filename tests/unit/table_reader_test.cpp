@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace deviation_rank;
+
 namespace {
 
 // The header and rows of a table, as lists of cells.

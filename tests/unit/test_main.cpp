@@ -6,6 +6,8 @@
 #include "failure/floating_point_faults.h"
 #include "platform/floating_point.h"
 
+using namespace deviation_rank;
+
 namespace {
 
 class FloatingPointSettings : public testing::Environment {

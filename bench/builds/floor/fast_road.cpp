@@ -5,6 +5,8 @@
 // score's way, and it is kept plainly.
 #include "../plain_road.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 double TrapezoidSum(double, double, int intervals) {
@@ -12,3 +14,5 @@ double TrapezoidSum(double, double, int intervals) {
 }
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

@@ -3,6 +3,8 @@
 // four-lane kernels on a processor that would choose eight.
 #include "numeric/fast/processor.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 bool HasAvx2AndFma() {
@@ -15,3 +17,5 @@ bool HasAvx512() {
 }
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace deviation_rank {
+
 // The split of an infinite argument is still made, so that it stays an
 // invalid operation.
 Extended ExtendedExp(Extended x) {
@@ -12,3 +14,5 @@ Extended ExtendedExp(Extended x) {
   if (infinite_split != 0) return infinite_split;
   return std::exp(x);
 }
+
+}  // namespace deviation_rank

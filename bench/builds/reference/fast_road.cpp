@@ -3,6 +3,8 @@
 // the lanes against.
 #include "../plain_road.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 double TrapezoidSum(double step, double end, int intervals) {
@@ -16,3 +18,5 @@ double TrapezoidSum(double step, double end, int intervals) {
 }
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

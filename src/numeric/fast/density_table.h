@@ -6,6 +6,8 @@
 // Computed exactly by tools/gen_tables.py.
 #pragma once
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 // clang-format off
@@ -84,3 +86,5 @@ inline constexpr double kScaledExp2Low[32] = {
 // clang-format on
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

@@ -4,8 +4,12 @@
 // the four-lane kernels', lane for lane: only the width differs.
 #include "numeric/fast/lanes.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 const LaneKernels kEightLanes = KernelsFor<8, Products::kFused>("eight lanes");
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

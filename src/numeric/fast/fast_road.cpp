@@ -14,6 +14,8 @@
 #include "numeric/fast/lane_kernels.h"
 #include "numeric/fast/processor.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 namespace {
 
@@ -152,3 +154,5 @@ double TrapezoidSum(double step, double end, int intervals) {
 }
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

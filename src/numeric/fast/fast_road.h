@@ -15,6 +15,8 @@
 //   t[2] == 0.30000000000000004              (t[1] == 0.2, each sum rounded)
 #pragma once
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 // density[i] = NormalDensityByDefinition(x[i]) for i < count; x may hold any
@@ -48,3 +50,5 @@ void EqualSteps(double step, double* sums, int count);
 double TrapezoidSum(double step, double end, int intervals);
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

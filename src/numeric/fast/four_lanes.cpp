@@ -3,8 +3,12 @@
 // calls it only where the processor has both.
 #include "numeric/fast/lanes.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 const LaneKernels kFourLanes = KernelsFor<4, Products::kFused>("four lanes");
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

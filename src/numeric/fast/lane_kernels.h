@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 // Each kernel takes counts of any size: whole blocks in place, the last
@@ -50,3 +52,5 @@ extern const LaneKernels kEightLanes;
 inline constexpr double kSmallestLaneMagnitude = 0x1p-900;
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

@@ -36,6 +36,8 @@
 #include "numeric/fast/density_table.h"
 #include "numeric/fast/lane_kernels.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 namespace {
 
@@ -607,3 +609,5 @@ constexpr LaneKernels KernelsFor(const char* name) {
 
 }  // namespace
 }  // namespace fast_road
+
+}  // namespace deviation_rank

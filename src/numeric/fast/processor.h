@@ -3,6 +3,8 @@
 // Elsewhere the two-lane kernels are the only ones, and nothing is asked.
 #pragma once
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 // True where the processor has AVX2 and FMA (four double lanes with fused
@@ -14,3 +16,5 @@ bool HasAvx2AndFma();
 bool HasAvx512();
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 // compiler's built-ins.
 #include "numeric/fast/processor.h"
 
+namespace deviation_rank {
+
 namespace fast_road {
 
 bool HasAvx2AndFma() {
@@ -16,3 +18,5 @@ bool HasAvx512() {
 }
 
 }  // namespace fast_road
+
+}  // namespace deviation_rank

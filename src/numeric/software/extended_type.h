@@ -10,6 +10,8 @@
 
 #include "numeric/soft_extended.h"
 
+namespace deviation_rank {
+
 using Extended = SoftExtended;
 
 inline constexpr Extended kExtendedInfinity = SoftExtended::Infinity();
@@ -56,3 +58,5 @@ inline ExtendedFlagSet ExtendedFlags() {
 inline void ClearExtendedFlags() {
   ClearSoftExtendedFlags();
 }
+
+}  // namespace deviation_rank

@@ -13,6 +13,8 @@
 
 #include "numeric/extended_format.h"
 
+namespace deviation_rank {
+
 using Extended = long double;
 
 static_assert(std::numeric_limits<Extended>::digits == 64,
@@ -93,3 +95,5 @@ inline ExtendedFlagSet ExtendedFlags() {
   return {};
 }
 inline void ClearExtendedFlags() {}
+
+}  // namespace deviation_rank

@@ -11,6 +11,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 int ReadWholeFile(std::string_view path, std::size_t limit, std::string& bytes) {
@@ -75,3 +77,5 @@ std::string SystemText(std::string_view utf8) {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

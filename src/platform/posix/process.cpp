@@ -9,6 +9,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 // Provided by the linker in every module: the executable's start, where its
 // ELF header lies, or the shared library's.
 extern "C" const char __ehdr_start[] __attribute__((visibility("hidden")));
@@ -33,3 +35,5 @@ std::uintptr_t ModuleBase() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

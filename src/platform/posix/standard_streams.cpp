@@ -12,6 +12,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 namespace {
 
@@ -100,3 +102,5 @@ Streams& SystemStreams() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

@@ -2,6 +2,8 @@
 // tables as bytes.
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 namespace {
@@ -25,3 +27,5 @@ std::string SystemText(std::string_view utf8) {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

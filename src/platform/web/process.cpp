@@ -4,6 +4,8 @@
 // system's conventions are in shift_jis_system.cpp.
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 std::string ModuleName() {
@@ -15,3 +17,5 @@ std::uintptr_t ModuleBase() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

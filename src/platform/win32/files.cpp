@@ -11,6 +11,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 namespace {
 
@@ -126,3 +128,5 @@ std::vector<std::string> Utf8Arguments(int count, wchar_t** arguments) {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

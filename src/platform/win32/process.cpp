@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 
 std::string ModuleName() {
@@ -82,3 +84,5 @@ std::string_view SystemHelpOption() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank

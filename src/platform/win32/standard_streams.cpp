@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace deviation_rank {
+
 namespace platform {
 namespace {
 
@@ -84,3 +86,5 @@ Streams& SystemStreams() {
 }
 
 }  // namespace platform
+
+}  // namespace deviation_rank
