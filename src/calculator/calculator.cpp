@@ -61,20 +61,19 @@ Outcome Stored(Extended value) {
 
 Outcome HensachiOfRaw(double raw, double mean, double sd) {
   if (const auto refused = SdRefusal(sd)) return {0, refused};
-  return Stored(Extended{kScaleMean} +
-                Extended{kScaleDeviation} * (Extended{raw} - mean) / Extended{sd});
+  return Stored(Extended{kScaleMean} + Extended{kScaleSd} * (Extended{raw} - mean) / Extended{sd});
 }
 
 Outcome RawScoreFor(double hensachi, double mean, double sd) {
   if (const auto refused = SdRefusal(sd)) return {0, refused};
   return Stored(Extended{mean} +
-                (Extended{hensachi} - kScaleMean) * Extended{sd} / Extended{kScaleDeviation});
+                (Extended{hensachi} - kScaleMean) * Extended{sd} / Extended{kScaleSd});
 }
 
 Outcome SdFor(double raw, double mean, double hensachi) {
   if (hensachi == kScaleMean) return {0, NoAnswer::kAnySdFits};
-  const double sd = StoreDouble(Extended{kScaleDeviation} * (Extended{raw} - mean) /
-                                (Extended{hensachi} - kScaleMean));
+  const double sd =
+      StoreDouble(Extended{kScaleSd} * (Extended{raw} - mean) / (Extended{hensachi} - kScaleMean));
   // Above the doubles' range only a positive quotient is too large; one of
   // 0 or below, or one that rounds to 0, fits no sd.
   if (sd == std::numeric_limits<double>::infinity()) return {0, NoAnswer::kBeyondDoubles};

@@ -63,7 +63,7 @@ std::optional<NoAnswer> PeopleRefusal(double people);  // a whole number of them
 std::optional<NoAnswer> PeopleRefusal(std::int64_t people);
 
 // The 偏差値 of a raw score from a test with this mean and standard
-// deviation: 50 + 10 * (raw - mean) / sd at extended precision, stored as
+// deviation (sd): 50 + 10 * (raw - mean) / sd at extended precision, stored as
 // double.
 //
 //   HensachiOfRaw(72, 60, 8).value == 65

@@ -201,9 +201,9 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
   summary.median = order.size() % 2 == 1
                        ? scores[order[middle]]
                        : MeanOfTwo(scores[order[middle - 1]], scores[order[middle]]);
-  summary.has_deviation = divisor == Divisor::kPopulation || summary.count >= 2;
-  if (summary.has_deviation) summary.deviation = moments.StandardDeviation(divisor);
-  summary.has_hensachi = summary.count >= 2 && summary.deviation > 0;
+  summary.has_sd = divisor == Divisor::kPopulation || summary.count >= 2;
+  if (summary.has_sd) summary.sd = moments.Sd(divisor);
+  summary.has_hensachi = summary.count >= 2 && summary.sd > 0;
   // Equal scores share their 偏差値 and answer: each is computed once.
   std::vector<ScoreResult>& distinct = analysis.distinct[subject];
   for (std::size_t place = 0; place < order.size(); ++place) {
@@ -214,10 +214,10 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
       result.score = score;
       result.rank = static_cast<std::uint32_t>(place + 1);
       if (summary.has_hensachi) {
-        const Outcome hensachi = HensachiOfRaw(score, summary.mean, summary.deviation);
+        const Outcome hensachi = HensachiOfRaw(score, summary.mean, summary.sd);
         result.scored = hensachi.ok();
-        result.deviation = hensachi.value;
-        result.top_percent = result.scored ? TopPercentFor(result.deviation) : 0;
+        result.hensachi = hensachi.value;
+        result.top_percent = result.scored ? TopPercentFor(result.hensachi) : 0;
       }
       distinct.push_back(result);
     }

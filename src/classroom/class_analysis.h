@@ -5,8 +5,8 @@
 //   const ClassAnalysis analysis = AnalyseClass(table, ClassOptions{});
 //   analysis.subjects[0].column == 1
 //   analysis.subjects[0].mean == 70
-//   analysis.subjects[0].deviation == 16.32993161855452     (the population's: over N)
-//   analysis.Result(0, 2).deviation == 62.24744871391589     (C: 50 + 10 (90 - 70) / sd)
+//   analysis.subjects[0].sd == 16.32993161855452     (the population's: over N)
+//   analysis.Result(0, 2).hensachi == 62.24744871391589     (C: 50 + 10 (90 - 70) / sd)
 //   analysis.Result(0, 2).rank == 1
 //
 // A subject is, by default, a column whose non-blank cells are mostly
@@ -69,13 +69,13 @@ struct SubjectSummary {
   std::size_t column;  // in the table, or kTotalColumn
   std::uint32_t count = 0;
   std::uint32_t missing = 0;
-  double mean = 0;       // with count >= 1
-  double deviation = 0;  // the standard deviation, with count >= 2 (>= 1 for the population)
+  double mean = 0;  // with count >= 1
+  double sd = 0;    // the standard deviation, with count >= 2 (>= 1 for the population)
   double lowest = 0;
   double highest = 0;
   double median = 0;
-  bool has_deviation = false;  // the standard deviation is defined (N >= 2 for the sample's)
-  bool has_hensachi = false;   // count >= 2 and a deviation above 0
+  bool has_sd = false;        // the standard deviation is defined (N >= 2 for the sample's)
+  bool has_hensachi = false;  // count >= 2 and an sd above 0
 };
 
 // A student's result in a subject.
@@ -83,7 +83,7 @@ struct ScoreResult {
   bool present = false;  // the score was there
   double score = 0;
   bool scored = false;     // the subject has 偏差値 and the score is there
-  double deviation = 0;    // the 偏差値
+  double hensachi = 0;     // the 偏差値
   double top_percent = 0;  // its classic answer
   std::uint32_t rank = 0;  // 1 + the number of higher scores
 };

@@ -95,11 +95,11 @@ void AppendResults(std::string& out, const ScoreResult& result, const ClassOutpu
     out.append(static_cast<std::size_t>(columns), separator);
     return;
   }
-  cell(AnswerText(result.deviation, buffer));
+  cell(AnswerText(result.hensachi, buffer));
   cell(AnswerText(result.top_percent, buffer));
   cell(std::to_string(result.rank));
   if (options.people) cell(std::to_string(RankAmong(result.top_percent, *options.people)));
-  if (options.exact) cell(AnswerText(ExactTopPercent(result.deviation), buffer));
+  if (options.exact) cell(AnswerText(ExactTopPercent(result.hensachi), buffer));
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
     };
     const bool any = subject.count > 0;
     number(any, subject.mean);
-    number(any && subject.has_deviation, subject.deviation);
+    number(any && subject.has_sd, subject.sd);
     number(any, subject.lowest);
     number(any, subject.highest);
     number(any, subject.median);

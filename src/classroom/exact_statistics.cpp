@@ -105,7 +105,7 @@ double ExactMoments::Sum() const {
   return Ratio(1);
 }
 
-double ExactMoments::StandardDeviation(Divisor divisor) const {
+double ExactMoments::Sd(Divisor divisor) const {
   // sum (x - mean)^2 = (N Q - S^2) / N, in units of 2^-2148; over N (or N -
   // 1) again, and the root takes the units to 2^-1074.
   Limbs squares = squares_;

@@ -9,8 +9,8 @@
 //   moments.Add(70);
 //   moments.Add(90);
 //   moments.Mean() == 70
-//   moments.StandardDeviation(Divisor::kPopulation) == 16.32993161855452    (sqrt(800 / 3))
-//   moments.StandardDeviation(Divisor::kSample) == 20                       (sqrt(800 / 2))
+//   moments.Sd(Divisor::kPopulation) == 16.32993161855452  (sqrt(800 / 3))
+//   moments.Sd(Divisor::kSample) == 20  (sqrt(800 / 2))
 //   MeanOfTwo(1e308, 1e308) == 1e308                      ((a + b) / 2 overflows)
 //
 // A double x = m 2^e (m an integer below 2^53, e >= -1074) adds m 2^(e+1074)
@@ -39,7 +39,7 @@ class ExactMoments {
   double Mean() const;
   // The square root of sum((x - mean)^2) / N (or N - 1), correctly rounded;
   // needs Count() >= 1 (>= 2 for the sample's).
-  double StandardDeviation(Divisor divisor) const;
+  double Sd(Divisor divisor) const;
 
  private:
   // The sum over divisor, correctly rounded.

@@ -31,7 +31,7 @@ double AreaFromMean(double z) {
 }
 
 double StandardisedScore(double score) {
-  return StoreDouble((Extended{score} - Extended{kScaleMean}) / Extended{kScaleDeviation});
+  return StoreDouble((Extended{score} - Extended{kScaleMean}) / Extended{kScaleSd});
 }
 
 double TopPercentFor(double score) {

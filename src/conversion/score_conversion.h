@@ -17,7 +17,7 @@ namespace deviation_rank {
 // The deviation scale: a normal score rescaled to this mean and standard
 // deviation.
 inline constexpr double kScaleMean = 50;
-inline constexpr double kScaleDeviation = 10;
+inline constexpr double kScaleSd = 10;
 
 // The answer is a share of the population in per cent: kPercent times it.
 // Half the population lies above the mean.

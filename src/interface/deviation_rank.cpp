@@ -397,11 +397,11 @@ dr_status dr_class_subject(const dr_class* analysed, size_t subject, dr_subject*
   out->count = s.count;
   out->missing = s.missing;
   out->mean = s.mean;
-  out->sd = s.deviation;
+  out->sd = s.sd;
   out->lowest = s.lowest;
   out->highest = s.highest;
   out->median = s.median;
-  out->has_sd = s.has_deviation ? 1 : 0;
+  out->has_sd = s.has_sd ? 1 : 0;
   out->has_hensachi = s.has_hensachi ? 1 : 0;
   return DR_OK;
 }
@@ -417,7 +417,7 @@ dr_status dr_class_result(const dr_class* analysed, size_t student, size_t subje
   out->present = r.present ? 1 : 0;
   out->score = r.score;
   out->scored = r.scored ? 1 : 0;
-  out->hensachi = r.deviation;
+  out->hensachi = r.hensachi;
   out->top_percent = r.top_percent;
   out->rank = r.rank;
   return DR_OK;

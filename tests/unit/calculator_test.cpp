@@ -42,18 +42,18 @@ TEST(Calculator, ReadScore) {
 
 TEST(Calculator, HensachiOfRaw) {
   const struct {
-    double raw, mean, sd, deviation;
+    double raw, mean, sd, hensachi;
   } cases[] = {
       {72, 60, 8, 65}, {60, 60, 1, 50}, {45, 60, 15, 40},
       {0, 50, 10, 0},  {-3, 0, 1, 20},  {1e300, 0, 1e-10, std::numeric_limits<double>::infinity()},
   };
   for (const auto& c : cases) {
     const Outcome hensachi = HensachiOfRaw(c.raw, c.mean, c.sd);
-    if (std::isinf(c.deviation)) {
+    if (std::isinf(c.hensachi)) {
       EXPECT_EQ(hensachi.refused, NoAnswer::kBeyondDoubles) << c.raw;
     } else {
       ASSERT_TRUE(hensachi.ok()) << c.raw;
-      EXPECT_EQ(hensachi.value, c.deviation) << c.raw;
+      EXPECT_EQ(hensachi.value, c.hensachi) << c.raw;
     }
   }
   // Rounded once, at extended precision: 50 + 10 * (1/3) is 53.333... as the

@@ -99,8 +99,8 @@ TEST(ClassAnalysis, RanksTiesAndMissingScores) {
     EXPECT_EQ(analysis.Result(0, row).present, ranks[row] != 0) << row;
   }
   // The 偏差値 is the calculator's, its answer the conversion's.
-  EXPECT_EQ(analysis.Result(0, 2).deviation, HensachiOfRaw(90, math.mean, math.deviation).value);
-  EXPECT_EQ(analysis.Result(0, 2).top_percent, TopPercentFor(analysis.Result(0, 2).deviation));
+  EXPECT_EQ(analysis.Result(0, 2).hensachi, HensachiOfRaw(90, math.mean, math.sd).value);
+  EXPECT_EQ(analysis.Result(0, 2).top_percent, TopPercentFor(analysis.Result(0, 2).hensachi));
   // One note a missing cell, in the table's order, with its line and column.
   ASSERT_EQ(analysis.notes.size(), 2u);
   EXPECT_EQ(analysis.notes[0].line, 3);
@@ -131,16 +131,16 @@ TEST(ClassAnalysis, TotalSampleAndSubjectsWithoutHensachi) {
   const ClassAnalysis big = AnalyseClass(ReadTable("n,a,b,c\nA,1e16,1,1\nB,0,5,6\n"), options);
   EXPECT_EQ(big.Result(3, 0).score, 10000000000000002.0);
   EXPECT_EQ(big.Result(3, 1).score, 11);
-  // The sample's deviation of a: sqrt(800 / 2) = 20, the population's less.
+  // The sample's sd of a: sqrt(800 / 2) = 20, the population's less.
   options.total = false;
   options.divisor = Divisor::kSample;
-  EXPECT_EQ(AnalyseClass(table, options).subjects[0].deviation, 20);
-  // One score: no 偏差値, and with the sample's divisor no deviation at all.
+  EXPECT_EQ(AnalyseClass(table, options).subjects[0].sd, 20);
+  // One score: no 偏差値, and with the sample's divisor no sd at all.
   options.subjects = {"a"};
   const ClassAnalysis single = AnalyseClass(ReadTable("n,a\nA,70\nB,x\nC,y\n"), options);
   ASSERT_EQ(single.subjects.size(), 1u);
   EXPECT_FALSE(single.subjects[0].has_hensachi);
-  EXPECT_FALSE(single.subjects[0].has_deviation);
+  EXPECT_FALSE(single.subjects[0].has_sd);
 }
 
 }  // namespace

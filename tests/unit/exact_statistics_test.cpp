@@ -43,8 +43,8 @@ TEST(ExactStatistics, KnownAnswers) {
   for (const auto& c : cases) {
     const ExactMoments moments = Of(c.scores);
     EXPECT_EQ(moments.Mean(), c.mean) << c.scores.front();
-    EXPECT_EQ(moments.StandardDeviation(Divisor::kPopulation), c.population) << c.scores.front();
-    EXPECT_EQ(moments.StandardDeviation(Divisor::kSample), c.sample) << c.scores.front();
+    EXPECT_EQ(moments.Sd(Divisor::kPopulation), c.population) << c.scores.front();
+    EXPECT_EQ(moments.Sd(Divisor::kSample), c.sample) << c.scores.front();
   }
   EXPECT_EQ(Of({1e308, 1e308, -1e308}).Sum(), 1e308);
   EXPECT_EQ(MeanOfTwo(0.1, 0.2), 0.15000000000000002);  // an exact tie, to even
@@ -74,10 +74,9 @@ TEST(ExactStatistics, RandomClassesAgainstIntegers) {
     ASSERT_EQ(moments.Mean(), static_cast<double>(mean)) << round;
     const Quad spread_sum = n * squares - static_cast<Quad>(sum) * sum;  // n^2 64 var, exactly
     const Quad population = QuadSqrt(spread_sum) / (8 * n);
-    ASSERT_EQ(moments.StandardDeviation(Divisor::kPopulation), static_cast<double>(population))
-        << round;
+    ASSERT_EQ(moments.Sd(Divisor::kPopulation), static_cast<double>(population)) << round;
     const Quad sample = QuadSqrt(spread_sum / (Quad(n) * (n - 1))) / 8;
-    ASSERT_EQ(moments.StandardDeviation(Divisor::kSample), static_cast<double>(sample)) << round;
+    ASSERT_EQ(moments.Sd(Divisor::kSample), static_cast<double>(sample)) << round;
   }
 }
 
