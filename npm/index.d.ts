@@ -28,7 +28,7 @@ export interface DeviationRankError extends Error {
   /** UNKNOWN_SUBJECT: the index in ClassOptions.subjects, and the name. */
   subject?: number;
   subjectName?: string;
-  /** OUT_OF_DOMAIN from rankAmong or readClass: 'people'. */
+  /** OUT_OF_DOMAIN from rankAmong or tableText: 'people'. */
   argument?: string;
 }
 
@@ -43,13 +43,21 @@ export interface ClassOptions {
   total?: boolean;
   /** The subjects by header name; none: the columns that are mostly numbers. */
   subjects?: string[];
-  /** For `table`: a byte-order mark before UTF-8. */
+}
+
+/** As `deviation-rank --class` takes --bom, --people and --exact. */
+export interface TableOptions {
+  /** A byte-order mark before UTF-8. */
   byteOrderMark?: boolean;
-  /** For `table`: a rank among this many people beside each answer. */
+  /** A rank among this many people beside each answer. */
   people?: number;
-  /** For `table`: the exact tail beside each answer. */
+  /** The exact tail beside each answer. */
   exact?: boolean;
 }
+
+/** A sort of the students: by a subject's score or a column's cells. */
+export type Sort = { subject: number; descending?: boolean } |
+  { column: number; descending?: boolean } | null;
 
 export interface Subject {
   name: string;
@@ -63,6 +71,8 @@ export interface Subject {
   highest: number;
   median: number;
   hasHensachi: boolean;
+  /** The result columns' names as the table text has them: "数学 偏差値". */
+  columnNames: { hensachi: string; topPercent: string; rank: string };
 }
 
 export interface Result {
@@ -86,25 +96,34 @@ export interface Note {
   japanese: string;
 }
 
+/** A class read: a handle on the class the module keeps, until close(). */
 export interface Class {
   /** As the table was read. */
   encoding: 'utf-8' | 'shift-jis';
   separator: 'comma' | 'tab';
+  studentCount: number;
   header: string[];
   subjects: Subject[];
-  /** Each student's cells as read, and a result for each subject. */
-  students: { cells: string[]; results: Result[] }[];
   notes: Note[];
+  /** count students from offset, in the order of sort, their cells decoded now. */
+  rows(offset?: number, count?: number, sort?: Sort):
+    { index: number; cells: string[]; results: Result[] }[];
+  /** The students' indices in the order of sort; missing scores and blanks last. */
+  order(sort?: Sort): Uint32Array;
+  /** A subject's scores, student by student, NaN where missing. */
+  scores(subject: number): Float64Array;
   /** The table with the results, byte for byte as `deviation-rank --class` writes it. */
-  table: Uint8Array;
+  tableText(options?: TableOptions): Uint8Array;
   /** The same as `deviation-rank --class --summary`. */
-  summary: Uint8Array;
+  summaryText(): Uint8Array;
+  /** Gives the class's memory back; the handle answers no more. */
+  close(): void;
 }
 
 export interface DeviationRank {
   DeviationRankError: new (code: string, fields?: object) => DeviationRankError;
   version(): string;
-  /** The most people rankAmong and readClass take: 2 ** 53. */
+  /** The most people rankAmong and tableText take: 2 ** 53. */
   mostPeople: number;
   /** The calculator's rules, for a form that checks a field before it asks:
    * an sd above 0, a whole number of people from 1 to mostPeople. */

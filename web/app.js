@@ -335,6 +335,5 @@
   update();
   updateBackwards();
   showDialogue();
-  // The class section (class.js) shares the loaded interface.
-  window.deviationRankReady(dr, createDeviationRank);
+  document.body.dataset.ready = 'true';
 })();

@@ -65,8 +65,19 @@ test('a Shift-JIS class gives the command line\'s bytes', async () => {
   assert.equal(analysed.separator, 'comma');
   assert.equal(dr.readClass('name\tmath\nA\t50\nB\t70\n').separator, 'tab');
   assert.deepEqual(analysed.subjects.map((s) => s.name), ['国語', '数学', '英語']);
-  assert.deepEqual(Buffer.from(analysed.table), readFileSync(join(here, 'class-sjis.expected.csv')));
-  assert.equal(analysed.students[2].cells[1], '上田, 花子');
+  assert.deepEqual(Buffer.from(analysed.tableText()),
+    readFileSync(join(here, 'class-sjis.expected.csv')));
+  assert.equal(analysed.rows(2, 1)[0].cells[1], '上田, 花子');
+  assert.deepEqual(analysed.subjects[1].columnNames,
+    { hensachi: '数学 偏差値', topPercent: '数学 上位%', rank: '数学 順位' });
+  // Sorted by 数学, best first: a missing score last, ties in the table's order.
+  const scores = Array.from(analysed.scores(1));
+  const order = Array.from(analysed.order({ subject: 1, descending: true }));
+  assert.deepEqual(order.map((i) => scores[i]),
+    [...scores].filter((x) => !Number.isNaN(x)).sort((a, b) => b - a)
+      .concat(scores.filter(Number.isNaN)));
+  analysed.close();
+  assert.throws(() => analysed.rows(0, 1), { code: 'BAD_ARGUMENT' });
   assert.deepEqual(analysed.notes.map((n) => [n.kind, n.line, n.cell, n.text]),
     [['missing-score', 2, 5, '欠席'], ['missing-score', 5, 3, '']]);
   assert.deepEqual(analysed.notes.map((n) => n.english),

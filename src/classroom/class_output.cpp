@@ -236,6 +236,12 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
   return out;
 }
 
+std::vector<std::string> ResultColumnNames(const Table& table, const ClassAnalysis& analysis,
+                                           std::size_t subject, const ClassOutputOptions& options) {
+  const ColumnNames names{NamesFor(table).japanese, TableEncoding::kUtf8};
+  return ResultNames(SubjectNameInUtf8(table, analysis.subjects[subject]), names, options);
+}
+
 std::string SubjectNameInUtf8(const Table& table, const SubjectSummary& subject) {
   if (subject.column != kTotalColumn) return HeaderInUtf8(table, subject.column);
   const ColumnNames names{NamesFor(table).japanese, TableEncoding::kUtf8};

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "classroom/class_analysis.h"
 #include "classroom/table_reader.h"
@@ -54,6 +55,12 @@ void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
 // where asked (before UTF-8 only, as the table's).
 std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
                              bool byte_order_mark = false);
+
+// The names of a subject's result columns in UTF-8, as the output's header
+// names them: {"数学 偏差値", "数学 上位%", "数学 順位"}, and with options
+// the rank among N and the exact tail.
+std::vector<std::string> ResultColumnNames(const Table& table, const ClassAnalysis& analysis,
+                                           std::size_t subject, const ClassOutputOptions& options);
 
 // A subject's name in UTF-8: its header's, or the total's in the header's
 // language ("total", "合計").

@@ -406,6 +406,18 @@ dr_status dr_class_subject(const dr_class* analysed, size_t subject, dr_subject*
   return DR_OK;
 }
 
+dr_status dr_class_column_name(const dr_class* analysed, size_t subject, dr_result_column column,
+                               char** bytes, size_t* size) {
+  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  if (subject >= analysed->analysis.subjects.size()) return DR_BAD_ARGUMENT;
+  if (column < DR_COLUMN_HENSACHI || column > DR_COLUMN_RANK) return DR_BAD_ARGUMENT;
+  return Run([&] {
+    const std::vector<std::string> names =
+        ResultColumnNames(analysed->table, analysed->analysis, subject, ClassOutputOptions{});
+    return Hand(names[static_cast<std::size_t>(column)], bytes, size);
+  });
+}
+
 dr_status dr_class_result(const dr_class* analysed, size_t student, size_t subject,
                           dr_result* out) {
   if (analysed == nullptr || out == nullptr) return DR_BAD_ARGUMENT;

@@ -239,6 +239,18 @@ typedef struct dr_subject {
 
 DR_API dr_status dr_class_subject(const dr_class* analysed, size_t subject, dr_subject* out);
 
+/* A subject's result columns, as dr_class_table_text names them. */
+typedef enum dr_result_column {
+  DR_COLUMN_HENSACHI = 0,    /* "数学 偏差値", "math hensachi" */
+  DR_COLUMN_TOP_PERCENT = 1, /* "数学 上位%", "math top_percent" */
+  DR_COLUMN_RANK = 2         /* "数学 順位", "math rank" */
+} dr_result_column;
+
+/* The name of a subject's result column in UTF-8, in the header's language,
+ * in *bytes for dr_free. */
+DR_API dr_status dr_class_column_name(const dr_class* analysed, size_t subject,
+                                      dr_result_column column, char** bytes, size_t* size);
+
 typedef struct dr_result {
   int present;        /* the student has a score here */
   double score;       /* with present */

@@ -145,13 +145,16 @@
     });
   }
 
-  // The class: its subjects' statistics, its students' cells and results,
-  // its notes, and the --class table and --summary as bytes.
+  // A class read: a handle on the class the module keeps, until close().
+  // What is small comes at once (the header, the subjects' statistics, the
+  // notes, the result columns' names); a student's cells and results only
+  // for the rows asked for, and the table and summary texts only on
+  // request, so that 100,000 students cost no object a cell.
   function readClass(input, options = {}) {
     const bytes = typeof input === 'string' ? encoder.encode(input) : input;
     if (!(bytes instanceof Uint8Array)) throw new TypeError('input must be a string or a Uint8Array');
     const subjects = options.subjects || [];
-    return withMemory((alloc) => {
+    const analysed = withMemory((alloc) => {
       const given = alloc(OPTIONS.size);
       HEAPU8.fill(0, given, given + OPTIONS.size);
       HEAP32[(given + OPTIONS.separator) >> 2] = SEPARATOR[options.separator] || 0;
@@ -169,8 +172,8 @@
       const status = Module._dr_class_read(bytesAt(alloc, bytes), bytes.length, given, handle,
         error);
       if (status === TABLE_REFUSED) {
-        const said = (language) => utf8.decode(bytesOf(alloc, (bytes, length) =>
-          Module._dr_class_error_text(error, language, bytes, length)));
+        const said = (language) => utf8.decode(bytesOf(alloc, (text, length) =>
+          Module._dr_class_error_text(error, language, text, length)));
         check(status, { reason: TABLE_REASON[HEAP32[error >> 2]],
           line: i64(error + CLASS_ERROR.line), cell: i64(error + CLASS_ERROR.cell),
           character: i64(error + CLASS_ERROR.character), name: cString(error + CLASS_ERROR.name),
@@ -181,103 +184,202 @@
         check(status, { subject: at, subjectName: String(subjects[at]) });
       }
       check(status);
-      const analysed = HEAPU32[handle >> 2];
-      try {
-        return classOf(analysed, alloc, options);
-      } finally {
-        Module._dr_class_free(analysed);
-      }
+      return HEAPU32[handle >> 2];
     });
+    try {
+      return new ClassHandle(analysed);
+    } catch (error) {
+      Module._dr_class_free(analysed);
+      throw error;
+    }
   }
 
-  function classOf(analysed, alloc, options) {
-    const text = alloc(8);
-    const size = alloc(4);
-    const columns = Module._dr_class_column_count(analysed);
-    const rows = Module._dr_class_student_count(analysed);
-    const subjectCount = Module._dr_class_subject_count(analysed);
-    const out = alloc(64);
-    const encoding = Module._dr_class_encoding(analysed) === ENCODING['shift-jis'] ? 'shift-jis'
-      : 'utf-8';
-    const separator = Module._dr_class_separator(analysed) === SEPARATOR.tab ? 'tab' : 'comma';
-    const cell = (row, column) => {
-      check(Module._dr_class_cell(analysed, row, column, text, size));
-      const at = HEAPU32[text >> 2];
-      return HEAPU8.slice(at, at + HEAPU32[size >> 2]);
-    };
-    const subjects = [];
-    for (let s = 0; s < subjectCount; ++s) {
-      check(Module._dr_class_subject(analysed, s, out));
-      const column = HEAPU32[(out + SUBJECT.column) >> 2];
-      const hasSd = HEAP32[(out + SUBJECT.hasSd) >> 2] !== 0;
-      subjects.push({
-        name: cString(HEAPU32[(out + SUBJECT.name) >> 2]),
-        column: column === TOTAL_COLUMN ? null : column,
-        count: HEAPU32[(out + SUBJECT.count) >> 2],
-        missing: HEAPU32[(out + SUBJECT.missing) >> 2],
-        mean: HEAPU32[(out + SUBJECT.count) >> 2] > 0 ? f64(out + SUBJECT.mean) : null,
-        sd: hasSd ? f64(out + SUBJECT.sd) : null,
-        lowest: f64(out + SUBJECT.lowest),
-        highest: f64(out + SUBJECT.highest),
-        median: f64(out + SUBJECT.median),
-        hasHensachi: HEAP32[(out + SUBJECT.hasHensachi) >> 2] !== 0,
+  class ClassHandle {
+    // The fields whose names begin with _ are the handle's own.
+    constructor(analysed) {
+      this._analysed = analysed;
+      this._scores = new Map();  // a subject's scores, NaN where missing
+      this._orders = new Map();  // a sort's order of the students
+      this._collator = null;
+      this.encoding = Module._dr_class_encoding(analysed) === ENCODING['shift-jis'] ? 'shift-jis'
+        : 'utf-8';
+      this.separator = Module._dr_class_separator(analysed) === SEPARATOR.tab ? 'tab' : 'comma';
+      this.studentCount = Module._dr_class_student_count(analysed);
+      const columns = Module._dr_class_column_count(analysed);
+      withMemory((alloc) => {
+        const out = alloc(64);
+        const text = alloc(8);
+        const size = alloc(4);
+        this.header = Array.from({ length: columns }, (_, c) => this._cell(0, c, text, size));
+        this.subjects = Array.from({ length: Module._dr_class_subject_count(analysed) }, (_, s) => {
+          check(Module._dr_class_subject(analysed, s, out));
+          const column = HEAPU32[(out + SUBJECT.column) >> 2];
+          const count = HEAPU32[(out + SUBJECT.count) >> 2];
+          const named = (which) => utf8.decode(bytesOf(alloc, (bytes, length) =>
+            Module._dr_class_column_name(analysed, s, which, bytes, length)));
+          return {
+            name: cString(HEAPU32[(out + SUBJECT.name) >> 2]),
+            column: column === TOTAL_COLUMN ? null : column,
+            count,
+            missing: HEAPU32[(out + SUBJECT.missing) >> 2],
+            mean: count > 0 ? f64(out + SUBJECT.mean) : null,
+            sd: HEAP32[(out + SUBJECT.hasSd) >> 2] !== 0 ? f64(out + SUBJECT.sd) : null,
+            lowest: count > 0 ? f64(out + SUBJECT.lowest) : null,
+            highest: count > 0 ? f64(out + SUBJECT.highest) : null,
+            median: count > 0 ? f64(out + SUBJECT.median) : null,
+            hasHensachi: HEAP32[(out + SUBJECT.hasHensachi) >> 2] !== 0,
+            columnNames: { hensachi: named(0), topPercent: named(1), rank: named(2) },
+          };
+        });
+        this.notes = Array.from({ length: Module._dr_class_note_count(analysed) }, (_, n) => {
+          check(Module._dr_class_note(analysed, n, out));
+          const missing = HEAP32[(out + NOTE.kind) >> 2] === 1;
+          const at = HEAPU32[(out + NOTE.text) >> 2];
+          const said = (language) => utf8.decode(bytesOf(alloc, (bytes, length) =>
+            Module._dr_class_note_text(analysed, n, language, bytes, length)));
+          return {
+            kind: missing ? 'missing-score' : 'no-hensachi',
+            subject: HEAPU32[(out + NOTE.subject) >> 2],
+            line: missing ? i64(out + NOTE.line) : null,
+            cell: missing ? i64(out + NOTE.cell) : null,
+            text: missing ? decode(HEAPU8.slice(at, at + HEAPU32[(out + NOTE.textSize) >> 2]),
+              this.encoding) : null,
+            english: said(ENGLISH),
+            japanese: said(JAPANESE),
+          };
+        });
       });
     }
-    const summary = bytesOf(alloc, (bytes, length) =>
-      Module._dr_class_summary_text(analysed, bytes, length));
-    const output = alloc(OUTPUT.size);
-    HEAPU8.fill(0, output, output + OUTPUT.size);
-    HEAP32[(output + OUTPUT.byteOrderMark) >> 2] = options.byteOrderMark ? 1 : 0;
-    if (options.people !== undefined) {
-      if (typeof options.people !== 'number' || !allowsPeople(options.people)) {
-        throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
-      }
-      HEAPU32[(output + OUTPUT.people) >> 2] = options.people % 2 ** 32;
-      HEAPU32[(output + OUTPUT.people + 4) >> 2] = Math.floor(options.people / 2 ** 32);
+
+    _live() {
+      if (this._analysed === 0) throw new DeviationRankError('BAD_ARGUMENT', { closed: true });
+      return this._analysed;
     }
-    HEAP32[(output + OUTPUT.exact) >> 2] = options.exact ? 1 : 0;
-    const table = bytesOf(alloc, (bytes, length) =>
-      Module._dr_class_table_text(analysed, output, bytes, length));
-    const header = [];
-    for (let c = 0; c < columns; ++c) header.push(decode(cell(0, c), encoding));
-    const students = [];
-    for (let r = 0; r < rows; ++r) {
-      const cells = [];
-      for (let c = 0; c < columns; ++c) cells.push(decode(cell(r + 1, c), encoding));
-      const results = [];
-      for (let s = 0; s < subjectCount; ++s) {
-        check(Module._dr_class_result(analysed, r, s, out));
-        const present = HEAP32[(out + RESULT.present) >> 2] !== 0;
-        const scored = HEAP32[(out + RESULT.scored) >> 2] !== 0;
-        results.push({
-          score: present ? f64(out + RESULT.score) : null,
-          hensachi: scored ? f64(out + RESULT.hensachi) : null,
-          topPercent: scored ? f64(out + RESULT.topPercent) : null,
-          rank: scored ? HEAPU32[(out + RESULT.rank) >> 2] : null,
+
+    _cell(row, column, text, size) {
+      check(Module._dr_class_cell(this._live(), row, column, text, size));
+      const at = HEAPU32[text >> 2];
+      return decode(HEAPU8.subarray(at, at + HEAPU32[size >> 2]), this.encoding);
+    }
+
+    // A subject's scores, student by student; NaN where one has none.
+    scores(subject) {
+      if (!this._scores.has(subject)) {
+        this._subjectIndex(subject);
+        this._scores.set(subject, withMemory((alloc) => {
+          const out = alloc(RESULT.size);
+          return Float64Array.from({ length: this.studentCount }, (_, r) => {
+            check(Module._dr_class_result(this._live(), r, subject, out));
+            return HEAP32[(out + RESULT.present) >> 2] !== 0 ? f64(out + RESULT.score) : NaN;
+          });
+        }));
+      }
+      return this._scores.get(subject);
+    }
+
+    _subjectIndex(subject) {
+      if (!Number.isInteger(subject) || subject < 0 || subject >= this.subjects.length) {
+        throw new DeviationRankError('BAD_ARGUMENT', { argument: 'subject' });
+      }
+      return subject;
+    }
+
+    // The students' order: the table's, or by a subject's score or a
+    // column's cells (as numbers where both are, in Japanese order else),
+    // descending where asked; a missing score or blank cell last, ties in
+    // the table's order.
+    order(sort = null) {
+      const key = JSON.stringify(sort);
+      if (this._orders.has(key)) return this._orders.get(key);
+      const indices = Array.from({ length: this.studentCount }, (_, i) => i);
+      const sign = sort && sort.descending ? -1 : 1;
+      if (sort && sort.subject !== undefined) {
+        const scores = this.scores(sort.subject);
+        indices.sort((a, b) => {
+          const x = scores[a];
+          const y = scores[b];
+          if (Number.isNaN(x) || Number.isNaN(y)) {
+            return Number.isNaN(x) - Number.isNaN(y) || a - b;
+          }
+          return sign * (x - y) || a - b;
+        });
+      } else if (sort && sort.column !== undefined) {
+        this._collator = this._collator || new Intl.Collator('ja', { numeric: true });
+        const cells = withMemory((alloc) => {
+          const text = alloc(8);
+          const size = alloc(4);
+          return indices.map((r) => this._cell(r + 1, sort.column, text, size));
+        });
+        indices.sort((a, b) => {
+          const x = cells[a];
+          const y = cells[b];
+          if (x === '' || y === '') return (x === '') - (y === '') || a - b;
+          return sign * this._collator.compare(x, y) || a - b;
         });
       }
-      students.push({ cells, results });
+      const order = Uint32Array.from(indices);
+      this._orders.set(key, order);
+      return order;
     }
-    const notes = [];
-    const noteCount = Module._dr_class_note_count(analysed);
-    for (let n = 0; n < noteCount; ++n) {
-      check(Module._dr_class_note(analysed, n, out));
-      const missing = HEAP32[(out + NOTE.kind) >> 2] === 1;
-      const at = HEAPU32[(out + NOTE.text) >> 2];
-      const said = (language) => utf8.decode(bytesOf(alloc, (bytes, length) =>
-        Module._dr_class_note_text(analysed, n, language, bytes, length)));
-      notes.push({
-        kind: missing ? 'missing-score' : 'no-hensachi',
-        subject: HEAPU32[(out + NOTE.subject) >> 2],
-        line: missing ? i64(out + NOTE.line) : null,
-        cell: missing ? i64(out + NOTE.cell) : null,
-        text: missing ? decode(HEAPU8.slice(at, at + HEAPU32[(out + NOTE.textSize) >> 2]),
-          encoding) : null,
-        english: said(ENGLISH),
-        japanese: said(JAPANESE),
+
+    // count students from offset in the order of sort, each with its index,
+    // its cells (decoded now) and its results in every subject.
+    rows(offset = 0, count = this.studentCount, sort = null) {
+      const order = this.order(sort);
+      const shown = order.subarray(offset, offset + count);
+      return withMemory((alloc) => {
+        const text = alloc(8);
+        const size = alloc(4);
+        const out = alloc(RESULT.size);
+        return Array.from(shown, (index) => ({
+          index,
+          cells: this.header.map((_, c) => this._cell(index + 1, c, text, size)),
+          results: this.subjects.map((_, s) => {
+            check(Module._dr_class_result(this._live(), index, s, out));
+            const present = HEAP32[(out + RESULT.present) >> 2] !== 0;
+            const scored = HEAP32[(out + RESULT.scored) >> 2] !== 0;
+            return {
+              score: present ? f64(out + RESULT.score) : null,
+              hensachi: scored ? f64(out + RESULT.hensachi) : null,
+              topPercent: scored ? f64(out + RESULT.topPercent) : null,
+              rank: scored ? HEAPU32[(out + RESULT.rank) >> 2] : null,
+            };
+          }),
+        }));
       });
     }
-    return { encoding, separator, header, subjects, students, notes, table, summary };
+
+    // The bytes deviation-rank --class writes for the class (byteOrderMark,
+    // people and exact as --bom, --people and --exact), made now.
+    tableText(options = {}) {
+      return withMemory((alloc) => {
+        const output = alloc(OUTPUT.size);
+        HEAPU8.fill(0, output, output + OUTPUT.size);
+        HEAP32[(output + OUTPUT.byteOrderMark) >> 2] = options.byteOrderMark ? 1 : 0;
+        if (options.people !== undefined) {
+          if (typeof options.people !== 'number' || !allowsPeople(options.people)) {
+            throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
+          }
+          HEAPU32[(output + OUTPUT.people) >> 2] = options.people % 2 ** 32;
+          HEAPU32[(output + OUTPUT.people + 4) >> 2] = Math.floor(options.people / 2 ** 32);
+        }
+        HEAP32[(output + OUTPUT.exact) >> 2] = options.exact ? 1 : 0;
+        return bytesOf(alloc, (bytes, length) =>
+          Module._dr_class_table_text(this._live(), output, bytes, length));
+      });
+    }
+
+    // The bytes of deviation-rank --class --summary, made now.
+    summaryText() {
+      return withMemory((alloc) => bytesOf(alloc, (bytes, length) =>
+        Module._dr_class_summary_text(this._live(), bytes, length)));
+    }
+
+    // Gives the class back to the module; the handle answers no more.
+    close() {
+      if (this._analysed !== 0) Module._dr_class_free(this._analysed);
+      this._analysed = 0;
+    }
   }
 
   // The NUL-terminated UTF-8 text at this address.

@@ -449,7 +449,7 @@ class Page(Browser):
                 "const done = arguments[arguments.length - 1];"
                 "import(arguments[0] + '/index.js').then(m => m.load()).then(dr => done(["
                 "  dr.answerText(dr.topPercent(70)),"
-                "  dr.readClass('name,math\\nA,50\\nB,70\\nC,90\\n').students[2].results[0].rank,"
+                "  dr.readClass('name,math\\nA,50\\nB,70\\nC,90\\n').rows(2, 1)[0].results[0].rank,"
                 "])).catch(e => done(String(e)));", origin)
         finally:
             package.shutdown()
@@ -471,6 +471,26 @@ class Page(Browser):
         asked = {path.split("?")[0] for path in self.server.requested}
         self.assertLessEqual(asked, PAGE_FILES)  # no /favicon.ico: the page has its icon
         self.assertIn("/deviation-rank.js", asked)
+
+
+def two_decimals(number):
+    """A number as the program prints it with 2 decimals, from the program:
+    --score-for H --mean 0 --sd 10 writes H so in its first column."""
+    return native("--score-for", number, "--mean", "0", "--sd", "10").stdout.decode().split()[0]
+
+
+def for_people(statistics):
+    """A line of --summary as the page's statistics show it: the mean and the
+    sd with 2 decimals, the rest as written."""
+    subject, count, mean, sd, *rest = statistics
+
+    def shown(number):
+        if number == "":
+            return "—"
+        text = two_decimals(number)
+        # More digits only where 2 would show 0.00 for a number that is not 0.
+        return number if text.lstrip("-") == "0.00" and float(number) != 0 else text
+    return [subject, count, shown(mean), shown(sd), *rest]
 
 
 def class_file(folder, students, subjects=("国語", "数学", "英語", "理科", "社会"), seed=28):
@@ -513,6 +533,9 @@ class Classes(Browser):
             "window.savedBlobs = []; const make = URL.createObjectURL;"
             "URL.createObjectURL = (blob) => { window.savedBlobs.push(blob); return make(blob); };")
         self.browser.find_element(By.ID, button).click()
+        # The bytes are made by the worker when asked for: the blob comes after.
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: b.execute_script("return window.savedBlobs.length") > 0)
         encoded = self.browser.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "window.savedBlobs[0].arrayBuffer().then(b => {"
@@ -535,12 +558,13 @@ class Classes(Browser):
         self.assertEqual(self.table(), self.expected_cells(path))
         self.assertEqual(self.downloaded("class-download-bom"), native("--class", "--bom", path).stdout)
         self.assertEqual(self.downloaded("class-download-plain"), native("--class", path).stdout)
-        # The statistics, as --summary gives them.
+        # The statistics, as --summary gives them, the mean and the sd for
+        # people: with the 2 decimals the program prints.
         summary = native("--class", "--summary", path).stdout.decode().splitlines()[1:]
         shown = self.browser.execute_script(
             "return [...document.querySelectorAll('#class-statistics tbody tr')].map(r =>"
             " [...r.cells].map(c => c.textContent));")
-        self.assertEqual(shown, [line.split("\t") for line in summary])
+        self.assertEqual(shown, [for_people(line.split("\t")) for line in summary])
 
     def test_a_shift_jis_file_gives_the_command_lines_table_and_bytes(self):
         self.open()
@@ -619,8 +643,9 @@ class Classes(Browser):
             shown = self.browser.execute_script(
                 "return [...document.querySelectorAll('#class-statistics tbody tr')].map(r =>"
                 " [...r.cells].map(c => c.textContent));")
-            # As --summary writes them (2.5e+19, not 25000000000000000000).
-            self.assertEqual(shown, [line.split(",") for line in
+            # As --summary writes them (2.5e+19, not 25000000000000000000), the
+            # mean and the sd as the program prints them with 2 decimals.
+            self.assertEqual(shown, [for_people(line.split(",")) for line in
                                      summary.decode("cp932").splitlines()[1:]])
         self.assertIn("2 行目 B 列（数学）: 「--help」は点数として読めないので", self.text("class-notes"))
         self.assertIn("「数学」は点数が 2 つ未満か", self.text("class-notes"))
@@ -684,42 +709,50 @@ class Classes(Browser):
         finally:
             self.browser.set_window_size(1000, 1400)
 
-    def test_a_thousand_students_update_in_under_100_ms(self):
+    def test_a_hundred_thousand_students_shown_a_page_at_a_time(self):
+        # How fast is bench/page_class.py's to say; here, what is shown.
         self.open()
         with tempfile.TemporaryDirectory() as folder:
-            self.load_file(class_file(folder, 1000))
-            self.wait_for_class(1000)
-        times = []
-        for value in ("sample", "population", "sample", "population", "sample"):
-            times.append(self.browser.execute_async_script(
-                "const done = arguments[arguments.length - 1];"
-                "const section = document.getElementById('class-section');"
-                "const start = performance.now();"
-                "section.addEventListener('classupdated', () => done(performance.now() - start),"
-                " {once: true});"
-                "document.querySelector(`input[name=class-divisor][value=${arguments[0]}]`).click();",
-                value))
-        print(f"1,000 students, a change to the table shown: {sorted(times)} ms")
-        self.assertLess(sorted(times)[len(times) // 2], 100)
-
-    def test_a_hundred_thousand_students_leave_the_page_responsive(self):
-        self.open()
-        with tempfile.TemporaryDirectory() as folder:
-            path = class_file(folder, 100000)
-            # The longest wait of a timer of 10 ms while the class is read.
-            self.browser.execute_script(
-                "window.longestGap = 0; let last = performance.now();"
-                "window.gapTimer = setInterval(() => { const now = performance.now();"
-                " window.longestGap = Math.max(window.longestGap, now - last); last = now; }, 10);")
-            self.load_file(path)
+            self.load_file(class_file(folder, 100000))
             self.wait_for_class(100000)
-        gap = self.browser.execute_script("clearInterval(window.gapTimer); return window.longestGap")
-        print(f"100,000 students: the page's longest pause {gap:.0f} ms")
-        self.assertLess(gap, 200)
-        # The first 200 shown, and the page goes on answering.
+        self.assertEqual(self.text("class-page-info"), "100000 人のうち 1〜200 人目を表示しています")
         self.assertEqual(len(self.table()) - 1, 200)
+        self.browser.find_element(By.ID, "class-next").click()
+        WebDriverWait(self.browser, TIMEOUT).until(
+            lambda b: self.text("class-page-info") == "100000 人のうち 201〜400 人目を表示しています")
+        self.assertEqual(self.table()[1][0], "生徒201")
+        # The page goes on answering.
         self.type_into("score", "60")
         self.assertEqual(self.text("top-percent"), "15.87")
+
+    # A worker that cannot start: the constructor refuses, or its script
+    # fails before its module is ready.
+    BROKEN_WORKERS = [
+        ("refused", "window.Worker = class { constructor() { throw new Error('no workers'); } };"),
+        ("failing", "const RealWorker = window.Worker; window.Worker = class {"
+                    " constructor() { return new RealWorker(URL.createObjectURL(new Blob("
+                    "['throw new Error(\"broken\")'], {type: 'text/javascript'}))); } };"),
+    ]
+
+    def test_a_worker_that_cannot_start_says_so(self):
+        for name, script in self.BROKEN_WORKERS:
+            with self.subTest(name):
+                added = self.browser.execute_cdp_cmd(
+                    "Page.addScriptToEvaluateOnNewDocument", {"source": script})
+                try:
+                    self.open()
+                    self.load_text("name,score\nA,70\nB,80\n")
+                    WebDriverWait(self.browser, TIMEOUT).until(
+                        lambda b: self.text("class-error").startswith("計算の準備ができませんでした"))
+                    self.assertIn("ページを読み込み直すか", self.text("class-error"))
+                    self.assertFalse(self.browser.find_element(By.ID, "class-results").is_displayed())
+                    self.assertNotEqual(self.text("class-page-info"), "計算しています…")
+                    # The rest of the page goes on answering.
+                    self.type_into("score", "60")
+                    self.assertEqual(self.text("top-percent"), "15.87")
+                finally:
+                    self.browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                 {"identifier": added["identifier"]})
 
     def test_working_backwards_as_the_command_line(self):
         self.open()

@@ -10,6 +10,7 @@
 
 #include "calculator/calculator.h"
 #include "conversion/score_conversion.h"
+#include "support/plain_trapezoid.h"
 
 using namespace deviation_rank;
 
@@ -98,9 +99,19 @@ TEST(ClassAnalysis, RanksTiesAndMissingScores) {
     EXPECT_EQ(analysis.Result(0, row).rank, ranks[row]) << row;
     EXPECT_EQ(analysis.Result(0, row).present, ranks[row] != 0) << row;
   }
-  // The 偏差値 is the calculator's, its answer the conversion's.
-  EXPECT_EQ(analysis.Result(0, 2).hensachi, HensachiOfRaw(90, math.mean, math.sd).value);
-  EXPECT_EQ(analysis.Result(0, 2).top_percent, TopPercentFor(analysis.Result(0, 2).hensachi));
+  // The sd is the population's, sqrt(475 / 4), correctly rounded; C's 偏差値,
+  // 50 + 10 (90 - 77.5) / sd, is the exact quotient's double (worked out in
+  // rational arithmetic); its answer is the plain trapezoid rule's, printed
+  // 12.57 (the exact tail is 12.56).
+  EXPECT_EQ(math.sd, 10.897247358851684);
+  EXPECT_EQ(analysis.Result(0, 2).hensachi, 61.47078669352809);
+  const double z =
+      StoreReference<ReferenceExtended>((ReferenceExtended{61.47078669352809} - 50) / 10);
+  EXPECT_EQ(analysis.Result(0, 2).top_percent,
+            StoreReference<ReferenceExtended>(ReferenceExtended{50} -
+                                              ReferenceExtended{PlainAreaFromMean(z)} * 100));
+  NumberTextBuffer buffer;
+  EXPECT_EQ(AnswerText(analysis.Result(0, 2).top_percent, buffer), "12.57");
   // One note a missing cell, in the table's order, with its line and column.
   ASSERT_EQ(analysis.notes.size(), 2u);
   EXPECT_EQ(analysis.notes[0].line, 3);

@@ -305,6 +305,21 @@ TEST(Interface, ClassResultsAndNotesAreTyped) {
     return text;
   };
   EXPECT_EQ(note_text(DR_ENGLISH), "line 2, cell E (英語): no score: 欠席");
+  // The result columns' names, as the table text's header has them.
+  const auto column_name = [&](std::size_t subject, dr_result_column column) {
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(dr_class_column_name(read.analysed, subject, column, &bytes, &size), DR_OK);
+    std::string text(bytes, size);
+    dr_free(bytes);
+    return text;
+  };
+  EXPECT_EQ(column_name(1, DR_COLUMN_HENSACHI), "数学 偏差値");
+  EXPECT_EQ(column_name(3, DR_COLUMN_RANK), "合計 順位");
+  char* none = nullptr;
+  std::size_t none_size = 0;
+  EXPECT_EQ(dr_class_column_name(read.analysed, 4, DR_COLUMN_RANK, &none, &none_size),
+            DR_BAD_ARGUMENT);
   EXPECT_EQ(note_text(DR_JAPANESE),
             "2 行目 E 列（英語）: 「欠席」は点数として読めないので、集計から除きました");
   const char* cell = nullptr;
