@@ -12,14 +12,17 @@ Runs with Debian's python3-selenium, chromium and chromium-driver.
 """
 import argparse
 import os
-import random
 import statistics
+import sys
 import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from workloads import class_file  # noqa: E402
 
 CHANGE = """
 const done = arguments[arguments.length - 1];
@@ -35,17 +38,6 @@ window.gapTimer = setInterval(() => { const now = performance.now();
   window.longestGap = Math.max(window.longestGap, now - last); last = now; }, 10);
 window.chosenAt = performance.now();
 """
-
-
-def class_file(folder, students, subjects=("国語", "数学", "英語", "理科", "社会")):
-    rng = random.Random(28)
-    path = os.path.join(folder, f"class-{students}.csv")
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("名前," + ",".join(subjects) + "\n")
-        for i in range(students):
-            scores = (str(min(100, max(0, int(rng.gauss(60, 15))))) for _ in subjects)
-            out.write(f"生徒{i + 1}," + ",".join(scores) + "\n")
-    return path
 
 
 def main():

@@ -8,7 +8,13 @@ in a 0 line that ends the dialogue.
   mixed(count)      count scores in mixed written forms, never one that reads 0
   distinct(count)   count distinct scores between -50 and 150, each written with
                     the 17 significant digits that give back its double
+
+and one that is a class, not scores:
+
+  class_file(folder, students)  a UTF-8 CSV of students named 生徒1 ...
+                    with whole-number scores in 国語 to 社会; its path
 """
+import os
 import random
 
 
@@ -77,3 +83,14 @@ def distinct(count):
             seen.add(value)
             lines.append(f"{value:.17g}\n")
     return "".join(lines).encode() + b"0\n"
+
+
+def class_file(folder, students, subjects=("国語", "数学", "英語", "理科", "社会"), seed=28):
+    rng = random.Random(seed)
+    path = os.path.join(folder, f"class-{students}.csv")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("名前," + ",".join(subjects) + "\n")
+        for i in range(students):
+            scores = (str(min(100, max(0, int(rng.gauss(60, 15))))) for _ in subjects)
+            out.write(f"生徒{i + 1}," + ",".join(scores) + "\n")
+    return path

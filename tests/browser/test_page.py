@@ -14,10 +14,10 @@ import csv
 import functools
 import io
 import http.server
-import random
 import os
 import re
 import subprocess
+import sys
 import tempfile
 import threading
 import unittest
@@ -28,6 +28,9 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from workloads import class_file  # noqa: E402
 
 CLASSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "classes")
 PAGE = os.environ["DEVIATION_RANK_PAGE"]
@@ -491,18 +494,6 @@ def for_people(statistics):
         # More digits only where 2 would show 0.00 for a number that is not 0.
         return number if text.lstrip("-") == "0.00" and float(number) != 0 else text
     return [subject, count, shown(mean), shown(sd), *rest]
-
-
-def class_file(folder, students, subjects=("国語", "数学", "英語", "理科", "社会"), seed=28):
-    """A UTF-8 CSV of students with whole-number scores, its path."""
-    rng = random.Random(seed)
-    path = os.path.join(folder, f"class-{students}.csv")
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("名前," + ",".join(subjects) + "\n")
-        for i in range(students):
-            scores = (str(min(100, max(0, int(rng.gauss(60, 15))))) for _ in subjects)
-            out.write(f"生徒{i + 1}," + ",".join(scores) + "\n")
-    return path
 
 
 class Classes(Browser):

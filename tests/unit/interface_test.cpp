@@ -22,6 +22,17 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The text a call hands out, in bytes for dr_free: call(&bytes, &size).
+template <typename Call>
+std::string Handed(Call call) {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  EXPECT_EQ(call(&bytes, &size), DR_OK);
+  std::string text(bytes == nullptr ? "" : bytes, size);
+  dr_free(bytes);
+  return text;
+}
+
 std::string Fixture(const std::string& name) {
   std::ifstream file(std::string(DEVIATION_RANK_CLASSES_DIR) + "/" + name, std::ios::binary);
   EXPECT_TRUE(file) << name;
@@ -209,12 +220,9 @@ struct Class {
 };
 
 std::string TableText(const dr_class* analysed, const dr_output_options* options = nullptr) {
-  char* bytes = nullptr;
-  std::size_t size = 0;
-  EXPECT_EQ(dr_class_table_text(analysed, options, &bytes, &size), DR_OK);
-  std::string text(bytes, size);
-  dr_free(bytes);
-  return text;
+  return Handed([&](char** bytes, std::size_t* size) {
+    return dr_class_table_text(analysed, options, bytes, size);
+  });
 }
 
 // The class functions give --class's bytes on its hand-checked fixtures.
@@ -297,22 +305,16 @@ TEST(Interface, ClassResultsAndNotesAreTyped) {
   EXPECT_EQ(std::string(note.text, note.size), "欠席");
   // The note as the command line and the page say it.
   const auto note_text = [&](dr_language language) {
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    EXPECT_EQ(dr_class_note_text(read.analysed, 0, language, &bytes, &size), DR_OK);
-    std::string text(bytes, size);
-    dr_free(bytes);
-    return text;
+    return Handed([&](char** bytes, std::size_t* size) {
+      return dr_class_note_text(read.analysed, 0, language, bytes, size);
+    });
   };
   EXPECT_EQ(note_text(DR_ENGLISH), "line 2, cell E (英語): no score: 欠席");
   // The result columns' names, as the table text's header has them.
   const auto column_name = [&](std::size_t subject, dr_result_column column) {
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    EXPECT_EQ(dr_class_column_name(read.analysed, subject, column, &bytes, &size), DR_OK);
-    std::string text(bytes, size);
-    dr_free(bytes);
-    return text;
+    return Handed([&](char** bytes, std::size_t* size) {
+      return dr_class_column_name(read.analysed, subject, column, bytes, size);
+    });
   };
   EXPECT_EQ(column_name(1, DR_COLUMN_HENSACHI), "数学 偏差値");
   EXPECT_EQ(column_name(3, DR_COLUMN_RANK), "合計 順位");
@@ -361,12 +363,9 @@ TEST(Interface, ClassRefusalsSayWhere) {
        "2 行目 B 列 4 文字目（あいうえおかきくけこさしす...）: 引用符（\"）が閉じていません"},
   };
   const auto text = [](const dr_class_error& error, dr_language language) {
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    EXPECT_EQ(dr_class_error_text(&error, language, &bytes, &size), DR_OK);
-    std::string said(bytes, size);
-    dr_free(bytes);
-    return said;
+    return Handed([&](char** bytes, std::size_t* size) {
+      return dr_class_error_text(&error, language, bytes, size);
+    });
   };
   for (const Case& c : cases) {
     Class read;
