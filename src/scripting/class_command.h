@@ -14,9 +14,14 @@
 // standard error: a file that cannot be read or written, and, from the
 // class mode's last-chance handler, a table the reader refuses (ETableError)
 // and a subject --subjects names that is not there (EUnknownSubject), each
-// after the input file's name:
+// after the input file's name where it came from a file:
 //
-//   deviation-rank: marks.csv: line 2, cell B, character 3 (数学): a quoted cell is not closed
+//   const std::string_view marks = "name,math\nA,\"70\n";
+//   platform::MemoryStreams streams;
+//   streams.input = {reinterpret_cast<const unsigned char*>(marks.data()), marks.size()};
+//   RunClass(ClassSettings{}, streams) == 1
+//   streams.error.starts_with(
+//       "deviation-rank: line 2, cell B, character 3 (math): a quoted cell is not closed") == true
 #pragma once
 
 #include <string_view>
