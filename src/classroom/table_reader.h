@@ -22,7 +22,7 @@
 // missing at their ends a missing score, cannot blow a small input up);
 // the work is linear in the input, which is walked once, by TableParser.
 // What it refuses raises ETableError with the place as a spreadsheet user
-// finds it (table_place.h):
+// finds it (table_place.h); these two are among table_reader_test's cases:
 //
 //   ReadTable("a,b\n5\"6,7,8\n") raises
 //     "line 2, cell C: the row has more cells than the header"

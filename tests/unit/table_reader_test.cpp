@@ -118,6 +118,9 @@ TEST(TableReader, RefusedWithTheirPlace) {
        "line 2, cell B, character 5 (数学): a NUL byte"},
       {"a,数学,数学\n1,2,3\n", Reason::kDuplicateHeader,
        "line 1, cell C (数学): a header name used twice"},
+      // The header's examples.
+      {"名前,数学\n青木,\"70\n", Reason::kUnterminatedQuote,
+       "line 2, cell B, character 4 (数学): a quoted cell is not closed"},
       // Blank lines before the header count.
       {"\n\na,a\n1,2\n", Reason::kDuplicateHeader, "line 3, cell B (a): a header name used twice"},
   };
