@@ -2,6 +2,7 @@
 
 #include "failure/floating_point_faults.h"
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace deviation_rank {
 
@@ -37,11 +38,7 @@ class Formatter {
 // characters of encoding.
 std::size_t CharacterBoundary(std::string_view text, std::size_t limit, TextEncoding encoding) {
   if (text.size() <= limit) return text.size();
-  if (encoding == TextEncoding::kUtf8) {
-    // Back over continuation bytes (10xxxxxx) to the start of a character.
-    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
-    return limit;
-  }
+  if (encoding == TextEncoding::kUtf8) return Utf8Boundary(text, limit);
   // A double-byte code page can only be walked from the start.
   std::size_t end = 0;
   for (;;) {
