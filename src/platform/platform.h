@@ -77,9 +77,27 @@ Streams& SystemStreams();
 // kFileTooLarge).
 int ReadWholeFile(std::string_view path, std::size_t limit, std::string& bytes);
 inline constexpr int kFileTooLarge = -2;
-// Writes bytes as the whole of a file: to a new file beside it, then renamed
-// over it, so that the file is complete or untouched, never half-written.
-int WriteWholeFile(std::string_view path, std::string_view bytes);
+// A file written whole or not at all, in pieces as they are made: the bytes
+// go to a new file beside the target, which takes the target's place at
+// Finish, so that the target is complete or untouched, never half-written.
+// A file destroyed unfinished, or whose write failed, leaves nothing behind
+// (whole_file_test.cpp shows each).
+class WholeFile {
+ public:
+  explicit WholeFile(std::string_view path);  // the new file, made now
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+  // kNoError, or the system's code of the first failure, which every later
+  // call returns too.
+  int Write(std::string_view bytes);
+  int Finish();
+
+ private:
+  struct System;  // the system's handle and names (posix/ or win32/files.cpp)
+  System* system_;
+  int error_ = kNoError;
+};
 // True where both paths name one existing file.
 bool SameFile(std::string_view a, std::string_view b);
 // A UTF-8 text as the system's console shows it: unchanged on POSIX, in the

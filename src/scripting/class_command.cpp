@@ -80,10 +80,18 @@ int ReadAnalyseWrite(const ClassSettings& settings, platform::Streams& streams) 
     Say(streams, "standard output did not take the table");
     return kFailed;
   }
-  const std::string text = settings.summary
-                               ? ClassSummaryText(table, analysis, settings.results.byte_order_mark)
-                               : ClassTableText(table, analysis, settings.results);
-  const int written = platform::WriteWholeFile(settings.output, text);
+  // To a file written whole or not at all, in blocks as they are made.
+  platform::WholeFile file(settings.output);
+  int written = platform::kNoError;
+  const auto put = [&](std::string_view block) {
+    if (written == platform::kNoError) written = file.Write(block);
+  };
+  if (settings.summary) {
+    put(ClassSummaryText(table, analysis, settings.results.byte_order_mark));
+  } else {
+    WriteClassTable(table, analysis, settings.results, put);
+  }
+  if (written == platform::kNoError) written = file.Finish();
   if (written == platform::kNoError) return kDone;
   Say(streams, std::string(settings.output) + ": could not be written (error " +
                    std::to_string(written) + ")");

@@ -40,29 +40,55 @@ int ReadWholeFile(std::string_view path, std::size_t limit, std::string& bytes) 
   return kNoError;
 }
 
-int WriteWholeFile(std::string_view path, std::string_view bytes) {
-  std::string temporary = std::string(path) + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return errno;
-  int error = kNoError;
-  while (!bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
+struct WholeFile::System {
+  std::string target;
+  std::string temporary;
+  int fd = -1;
+};
+
+WholeFile::WholeFile(std::string_view path) : system_(new System) {
+  system_->target = std::string(path);
+  system_->temporary = system_->target + ".XXXXXX";
+  system_->fd = mkstemp(system_->temporary.data());
+  if (system_->fd < 0) error_ = errno;
+}
+
+WholeFile::~WholeFile() {
+  if (system_->fd >= 0) {  // unfinished: nothing is left
+    close(system_->fd);
+    unlink(system_->temporary.c_str());
+  }
+  delete system_;
+}
+
+int WholeFile::Write(std::string_view bytes) {
+  while (error_ == kNoError && !bytes.empty()) {
+    const ssize_t put = write(system_->fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
-      error = errno;
+      error_ = errno;
       break;
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+  return error_;
+}
+
+int WholeFile::Finish() {
+  if (error_ != kNoError) return error_;
+  const int fd = system_->fd;
+  system_->fd = -1;
   // The new file takes the usual permissions, not mkstemp's private ones.
   const mode_t mask = umask(0);
   umask(mask);
-  if (error == kNoError && fchmod(fd, 0666 & ~mask) != 0) error = errno;
-  if (error == kNoError && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == kNoError) error = errno;
-  if (error == kNoError && rename(temporary.c_str(), std::string(path).c_str()) != 0) error = errno;
-  if (error != kNoError) unlink(temporary.c_str());
-  return error;
+  if (fchmod(fd, 0666 & ~mask) != 0) error_ = errno;
+  if (error_ == kNoError && fsync(fd) != 0) error_ = errno;
+  if (close(fd) != 0 && error_ == kNoError) error_ = errno;
+  if (error_ == kNoError && rename(system_->temporary.c_str(), system_->target.c_str()) != 0) {
+    error_ = errno;
+  }
+  if (error_ != kNoError) unlink(system_->temporary.c_str());
+  return error_;
 }
 
 bool SameFile(std::string_view a, std::string_view b) {

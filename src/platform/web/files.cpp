@@ -14,8 +14,17 @@ int ReadWholeFile(std::string_view, std::size_t, std::string&) {
   return kNoFiles;
 }
 
-int WriteWholeFile(std::string_view, std::string_view) {
-  return kNoFiles;
+struct WholeFile::System {};
+
+WholeFile::WholeFile(std::string_view) : system_(nullptr), error_(kNoFiles) {}
+WholeFile::~WholeFile() = default;
+
+int WholeFile::Write(std::string_view) {
+  return error_;
+}
+
+int WholeFile::Finish() {
+  return error_;
 }
 
 bool SameFile(std::string_view, std::string_view) {

@@ -71,35 +71,54 @@ int ReadWholeFile(std::string_view path, std::size_t limit, std::string& bytes) 
   return kNoError;
 }
 
-int WriteWholeFile(std::string_view path, std::string_view bytes) {
-  const std::wstring target = Wide(path);
-  const std::wstring temporary = target + L".tmp" + std::to_wstring(GetCurrentProcessId());
-  {
-    const Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return static_cast<int>(GetLastError());
-    while (!bytes.empty()) {
-      DWORD put = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-      if (!WriteFile(file.get(), bytes.data(), chunk, &put, nullptr) || put == 0) {
-        const int error = static_cast<int>(GetLastError());
-        DeleteFileW(temporary.c_str());
-        return error != 0 ? error : ERROR_WRITE_FAULT;
-      }
-      bytes.remove_prefix(put);
-    }
-    if (!FlushFileBuffers(file.get())) {
+struct WholeFile::System {
+  std::wstring target;
+  std::wstring temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+};
+
+WholeFile::WholeFile(std::string_view path) : system_(new System) {
+  system_->target = Wide(path);
+  system_->temporary = system_->target + L".tmp" + std::to_wstring(GetCurrentProcessId());
+  system_->file = CreateFileW(system_->temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (system_->file == INVALID_HANDLE_VALUE) error_ = static_cast<int>(GetLastError());
+}
+
+WholeFile::~WholeFile() {
+  if (system_->file != INVALID_HANDLE_VALUE) {  // unfinished: nothing is left
+    CloseHandle(system_->file);
+    DeleteFileW(system_->temporary.c_str());
+  }
+  delete system_;
+}
+
+int WholeFile::Write(std::string_view bytes) {
+  while (error_ == kNoError && !bytes.empty()) {
+    DWORD put = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    if (!WriteFile(system_->file, bytes.data(), chunk, &put, nullptr) || put == 0) {
       const int error = static_cast<int>(GetLastError());
-      DeleteFileW(temporary.c_str());
-      return error;
+      error_ = error != 0 ? error : ERROR_WRITE_FAULT;
+      break;
     }
+    bytes.remove_prefix(put);
   }
-  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    const int error = static_cast<int>(GetLastError());
-    DeleteFileW(temporary.c_str());
-    return error;
+  return error_;
+}
+
+int WholeFile::Finish() {
+  if (error_ != kNoError) return error_;
+  const HANDLE file = system_->file;
+  system_->file = INVALID_HANDLE_VALUE;
+  if (!FlushFileBuffers(file)) error_ = static_cast<int>(GetLastError());
+  CloseHandle(file);
+  if (error_ == kNoError && !MoveFileExW(system_->temporary.c_str(), system_->target.c_str(),
+                                         MOVEFILE_REPLACE_EXISTING)) {
+    error_ = static_cast<int>(GetLastError());
   }
-  return kNoError;
+  if (error_ != kNoError) DeleteFileW(system_->temporary.c_str());
+  return error_;
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
