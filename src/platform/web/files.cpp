@@ -16,8 +16,11 @@ int ReadWholeFile(std::string_view, std::size_t, std::string&) {
 
 struct WholeFile::System {};
 
-WholeFile::WholeFile(std::string_view) : system_(nullptr), error_(kNoFiles) {}
-WholeFile::~WholeFile() = default;
+WholeFile::WholeFile(std::string_view) : system_(new System), error_(kNoFiles) {}
+
+WholeFile::~WholeFile() {
+  delete system_;
+}
 
 int WholeFile::Write(std::string_view) {
   return error_;
