@@ -43,6 +43,8 @@ export interface ClassOptions {
   total?: boolean;
   /** The subjects by header name; none: the columns that are mostly numbers. */
   subjects?: string[];
+  /** A row that summarises the class (平均, 合計, Average ...) counted as a student. */
+  keepRows?: boolean;
 }
 
 /** As `deviation-rank --class` takes --bom, --people and --exact. */
@@ -83,12 +85,13 @@ export interface Result {
 }
 
 export interface Note {
-  kind: 'missing-score' | 'no-hensachi';
-  subject: number;
-  /** missing-score: the row's line, and the cell's column from 1 (1 is A). */
+  kind: 'missing-score' | 'no-hensachi' | 'summary-row';
+  /** The subject's index; null for a summary row. */
+  subject: number | null;
+  /** missing-score, summary-row: the row's line, and the cell's column from 1 (1 is A). */
   line: number | null;
   cell: number | null;
-  /** missing-score: the cell as it is. */
+  /** missing-score, summary-row: the cell as it is (the score, or the row's word). */
   text: string | null;
   /** The note said in English, as the command line says it, and in Japanese:
    * "line 2, cell E (英語): no score: 欠席". */

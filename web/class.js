@@ -63,6 +63,7 @@
     const options = {
       sample: document.querySelector('input[name=class-divisor]:checked').value === 'sample',
       total: $('class-total').checked,
+      keepRows: $('class-keep-rows').checked,
     };
     if (state.chosen) options.subjects = state.chosen;
     const bytes = state.input.bytes.slice();
@@ -105,7 +106,8 @@
     analyse(false);
   });
 
-  // The options: which columns are subjects, the divisor, the total.
+  // The options: which columns are subjects, the divisor, the total, and
+  // whether rows that summarise the class count as students.
   function showSubjects() {
     const box = $('class-subjects');
     box.textContent = '';
@@ -125,7 +127,8 @@
       box.appendChild(label);
     });
   }
-  for (const control of document.querySelectorAll('input[name=class-divisor], #class-total')) {
+  const options = 'input[name=class-divisor], #class-total, #class-keep-rows';
+  for (const control of document.querySelectorAll(options)) {
     control.addEventListener('change', () => analyse(true));
   }
   $('class-chart-subject').addEventListener('change', redraw);

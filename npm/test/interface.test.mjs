@@ -83,6 +83,13 @@ test('a Shift-JIS class gives the command line\'s bytes', async () => {
   assert.deepEqual(analysed.notes.map((n) => n.english),
     ['line 2, cell E (英語): no score: 欠席', 'line 5, cell C (国語): no score']);
   assert.equal(analysed.notes[1].japanese, '5 行目 C 列（国語）: 空欄なので、集計から除きました');
+  // A row that summarises the class is no student, unless kept.
+  const sheet = '番号,名前,国語\n1,A,60\n2,B,70\n,平均,65\n';
+  const averaged = dr.readClass(sheet);
+  assert.deepEqual(averaged.notes.map((n) => [n.kind, n.line, n.cell, n.text, n.subject]),
+    [['summary-row', 4, 2, '平均', null]]);
+  assert.equal(averaged.subjects[0].count, 2);
+  assert.equal(dr.readClass(sheet, { keepRows: true }).subjects[0].count, 3);
 });
 
 test('the dialogue waits for input, then ends', async () => {

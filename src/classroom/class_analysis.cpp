@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "calculator/calculator.h"
 #include "classroom/class_labels.h"
@@ -194,6 +195,62 @@ std::string HeaderInUtf8(const Table& table, std::size_t column) {
   return table.encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(name) : std::string(name);
 }
 
+namespace {
+
+// The words of a row that summarises a class, in a label cell: the
+// Japanese ones as written, the English ones in any case.
+constexpr std::string_view kSummaryWords[] = {
+    "平均", "平均点", "合計",     "合計点", "総計",    "計",       "小計",    "最高", "最高点",
+    "最低", "最低点", "標準偏差", "中央値", "人数",    "受験者数", "average", "mean", "total",
+    "sum",  "max",    "maximum",  "min",    "minimum", "sd",       "median",
+};
+
+bool SummaryWord(std::string_view utf8) {
+  std::string folded;
+  for (const char c : Trimmed(utf8)) {
+    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return std::find(std::begin(kSummaryWords), std::end(kSummaryWords), folded) !=
+         std::end(kSummaryWords);
+}
+
+// For each row, the label cell (from 1) whose word makes it a summary of the
+// class, or 0 for a student: the columns that are not subjects are the
+// labels, and a row with a student's number in a column that names one is
+// a student whatever it says.
+std::vector<std::uint32_t> SummaryCells(const Table& table,
+                                        const std::vector<std::size_t>& subjects) {
+  std::vector<std::uint32_t> cells(table.rows.size(), 0);
+  std::vector<std::size_t> labels;
+  std::vector<std::size_t> numbers;
+  for (std::size_t column = 0; column < table.header.size(); ++column) {
+    if (std::find(subjects.begin(), subjects.end(), column) != subjects.end()) continue;
+    labels.push_back(column);
+    if (NamesNumber(HeaderInUtf8(table, column))) numbers.push_back(column);
+  }
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const Table::Row& row = table.rows[r];
+    const bool numbered = std::any_of(numbers.begin(), numbers.end(), [&](std::size_t column) {
+      return !Trimmed(table.At(row, column)).empty();
+    });
+    if (numbered) continue;
+    for (const std::size_t column : labels) {
+      const std::string_view cell = table.At(row, column);
+      if (cell.empty() || cell.size() > 16) continue;  // no summary word is longer
+      const bool summary = table.encoding == TableEncoding::kShiftJis
+                               ? SummaryWord(ShiftJisToUtf8(cell))
+                               : SummaryWord(cell);
+      if (summary) {
+        cells[r] = static_cast<std::uint32_t>(column + 1);
+        break;
+      }
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
 ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
   ClassAnalysis analysis;
   const std::vector<std::size_t> columns = ChooseSubjects(table, options);
@@ -204,12 +261,27 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
   analysis.distinct.resize(subjects);
   analysis.score_of.assign(rows * subjects, ClassAnalysis::kNoScore);
 
+  // The rows that summarise the class, which are no students.
+  const std::vector<std::uint32_t> summary = options.keep_rows || columns.empty()
+                                                 ? std::vector<std::uint32_t>(rows, 0)
+                                                 : SummaryCells(table, columns);
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (summary[r] == 0) continue;
+    const Table::Row& row = table.rows[r];
+    analysis.notes.push_back(
+        {ClassNote::Kind::kSummaryRow, 0, row.line, summary[r], table.At(row, summary[r] - 1)});
+  }
+
   std::vector<double> scores(rows);
   std::vector<bool> present(rows);
   for (std::size_t subject = 0; subject < columns.size(); ++subject) {
     const std::size_t column = columns[subject];
     for (std::size_t r = 0; r < rows; ++r) {
       const Table::Row& row = table.rows[r];
+      if (summary[r] != 0) {
+        present[r] = false;
+        continue;
+      }
       const std::string_view cell = table.At(row, column);
       const std::optional<double> score = CellScore(cell, table.encoding);
       present[r] = score.has_value();
@@ -234,11 +306,12 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
         if (result.present) row_scores.push_back(result.score);
       }
       scores[r] = present[r] ? ExactSum(row_scores) : 0;
-      if (!present[r]) ++analysis.subjects.back().missing;
+      if (!present[r] && summary[r] == 0) ++analysis.subjects.back().missing;
     }
     Score(analysis, subjects - 1, scores, present, options.divisor);
   }
-  // Missing scores in the order of the table: line by line, then column.
+  // Missing scores and summary rows in the order of the table: line by
+  // line, then column.
   std::stable_sort(analysis.notes.begin(), analysis.notes.end(),
                    [](const ClassNote& a, const ClassNote& b) {
                      return a.line != b.line ? a.line < b.line : a.cell < b.cell;

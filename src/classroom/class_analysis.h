@@ -16,7 +16,11 @@
 // dialogue reads a score, after blanks around it are taken off and
 // full-width digits, point and signs (７２．５, －３) are read as their ASCII
 // ones. A blank cell, or one that is not a number, is a missing score: left
-// out of the statistics, with a note.
+// out of the statistics, with a note. A row that summarises the class, a
+// label cell of it saying 平均, 合計, 最高, 標準偏差 and the like (or
+// Average, Total, Max, SD ...) with no student's number beside it, is no
+// student: left out of every subject's statistics and ranks, with a note,
+// and written back as it came (unless ClassOptions::keep_rows).
 //
 // Per subject, the mean and the standard deviation are exact, correctly
 // rounded (exact_statistics.h); a subject of fewer than 2 scores, or of
@@ -46,6 +50,9 @@ struct ClassOptions {
   // The sum of the subjects as one more subject; a student missing any has
   // none.
   bool total = false;
+  // Rows that summarise the class (平均, 合計 ... in a label cell, and no
+  // student's number) counted as students, as any other row.
+  bool keep_rows = false;
 };
 
 // Where ClassOptions::subjects names no column, or a column twice.
@@ -88,15 +95,15 @@ struct ScoreResult {
   std::uint32_t rank = 0;  // 1 + the number of higher scores
 };
 
-// What a user should hear of: a missing score (its cell), or a subject
-// without 偏差値.
+// What a user should hear of: a missing score (its cell), a subject
+// without 偏差値, or a row that summarises the class (its word's cell).
 struct ClassNote {
-  enum class Kind { kMissingScore, kNoHensachi };
+  enum class Kind { kMissingScore, kNoHensachi, kSummaryRow };
   Kind kind;
-  std::size_t subject;    // in ClassAnalysis::subjects
-  std::int64_t line;      // kMissingScore: the row's line, from 1
-  std::int64_t cell;      // kMissingScore: the cell's column, from 1 (A)
-  std::string_view text;  // kMissingScore: the cell as it is
+  std::size_t subject;    // in ClassAnalysis::subjects (not for kSummaryRow)
+  std::int64_t line;      // kMissingScore, kSummaryRow: the row's line, from 1
+  std::int64_t cell;      // the cell's column, from 1 (A)
+  std::string_view text;  // the cell as it is
 };
 
 struct ClassAnalysis {

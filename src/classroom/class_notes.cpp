@@ -29,6 +29,17 @@ bool Blank(std::string_view text) {
 std::string NoteText(const Table& table, const ClassAnalysis& analysis, const ClassNote& note,
                      Language language) {
   const bool ja = language == Language::kJapanese;
+  if (note.kind == ClassNote::Kind::kSummaryRow) {
+    const TablePlace place{.line = note.line,
+                           .cell = note.cell,
+                           .character = 0,
+                           .name = HeaderInUtf8(table, static_cast<std::size_t>(note.cell - 1))};
+    const std::string word = QuotedCell(InUtf8(table, note.text));
+    return ja ? PlaceText(place, language) + ": 「" + word +
+                    "」は集計の行なので、生徒に数えていません（--keep-rows で数えます）"
+              : PlaceText(place, language) + ": " + word +
+                    " is a summary of the class, not a student: left out (--keep-rows keeps it)";
+  }
   const std::string subject = SubjectNameInUtf8(table, analysis.subjects[note.subject]);
   if (note.kind == ClassNote::Kind::kNoHensachi) {
     return ja ? "「" + subject + "」は点数が 2 つ未満か、すべて同じなので、偏差値を出せません"

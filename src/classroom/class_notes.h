@@ -1,7 +1,7 @@
 // What the class mode tells a user of a class: which columns it took as
 // subjects, and each note (a cell without a score, a subject without
-// 偏差値), in English for standard error and the programming interface, or
-// in Japanese for the page. A cell is named by its place (table_place.h).
+// 偏差値, a row that summarises the class), in English for standard error and the programming
+// interface, or in Japanese for the page. A cell is named by its place (table_place.h).
 //
 //   const Table table = ReadTable("名前,英語\n青木,欠席\n井上,70\n上田,\n");
 //   const ClassAnalysis analysis = AnalyseClass(table, ClassOptions{.subjects = {"英語"}});
@@ -16,6 +16,14 @@
 //       == "英語: no hensachi, for fewer than 2 scores or all of them equal"
 //   NoteText(table, analysis, analysis.notes[2], Language::kJapanese)
 //       == "「英語」は点数が 2 つ未満か、すべて同じなので、偏差値を出せません"
+//   const Table sheet = ReadTable("名前,英語\n青木,60\n井上,70\n平均,65\n");
+//   const ClassAnalysis averaged = AnalyseClass(sheet, ClassOptions{});
+//   NoteText(sheet, averaged, averaged.notes[0], Language::kEnglish)
+//       == "line 4, cell A (名前): 平均 is a summary of the class, not a student: left out
+//       (--keep-rows keeps it)"
+//   NoteText(sheet, averaged, averaged.notes[0], Language::kJapanese)
+//       == "4 行目 A 列（名前）: 「平均」は集計の行なので、生徒に数えていません（--keep-rows
+//       で数えます）"
 #pragma once
 
 #include <string>

@@ -309,6 +309,7 @@ dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* 
     ClassOptions class_options;
     class_options.divisor = given.sample != 0 ? Divisor::kSample : Divisor::kPopulation;
     class_options.total = given.total != 0;
+    class_options.keep_rows = given.keep_rows != 0;
     for (std::size_t i = 0; i < given.subject_count; ++i) {
       class_options.subjects.emplace_back(given.subjects[i]);
     }
@@ -444,8 +445,9 @@ dr_status dr_class_note(const dr_class* analysed, size_t index, dr_note* out) {
   if (index >= analysed->analysis.notes.size()) return DR_BAD_ARGUMENT;
   const ClassNote& note = analysed->analysis.notes[index];
   *out = {};
-  out->kind =
-      note.kind == ClassNote::Kind::kMissingScore ? DR_NOTE_MISSING_SCORE : DR_NOTE_NO_HENSACHI;
+  out->kind = note.kind == ClassNote::Kind::kMissingScore ? DR_NOTE_MISSING_SCORE
+              : note.kind == ClassNote::Kind::kSummaryRow ? DR_NOTE_SUMMARY_ROW
+                                                          : DR_NOTE_NO_HENSACHI;
   out->subject = note.subject;
   out->line = note.line;
   out->cell = note.cell;

@@ -159,6 +159,7 @@ typedef struct dr_class_options {
   int total;                   /* nonzero: the sum of the subjects as one more subject */
   const char* const* subjects; /* the subjects by header name, in UTF-8; */
   size_t subject_count;        /* none: the columns whose cells are mostly numbers */
+  int keep_rows; /* nonzero: a row that summarises the class (平均, 合計 ...) is a student */
 } dr_class_options;
 
 /* Why a table was refused. */
@@ -266,7 +267,8 @@ DR_API dr_status dr_class_result(const dr_class* analysed, size_t student, size_
 
 typedef enum dr_note_kind {
   DR_NOTE_MISSING_SCORE = 1, /* a cell of a subject without a number */
-  DR_NOTE_NO_HENSACHI = 2    /* a subject of fewer than 2 scores or of equal ones */
+  DR_NOTE_NO_HENSACHI = 2,   /* a subject of fewer than 2 scores or of equal ones */
+  DR_NOTE_SUMMARY_ROW = 3    /* a row that summarises the class, left out: its word's cell */
 } dr_note_kind;
 
 typedef struct dr_note {

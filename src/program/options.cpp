@@ -18,7 +18,7 @@ constexpr std::string_view kHelp = R"(Usage: deviation-rank [--utf-8 | --shift-j
        deviation-rank --top P [--people N] [--exact] [--header]
        deviation-rank --table [--people N] [--exact] [--header]
        deviation-rank --class [FILE] [--summary] [--total] [--sample]
-                      [--subjects A,B] [--separator comma|tab]
+                      [--subjects A,B] [--keep-rows] [--separator comma|tab]
                       [--input-encoding utf-8|shift-jis] [--bom]
                       [--output FILE] [--people N] [--exact]
        deviation-rank --score-for H --mean M --sd S [--header]
@@ -88,6 +88,10 @@ Shift-JIS, as a spreadsheet saves or copies it):
   --total        the sum of the subjects as one more subject
   --sample       the sample's sd, over N - 1, instead of the population's
   --subjects A,B the subjects, by their header names
+  --keep-rows    count a row that summarises the class (its label says
+                 average, total, max ... in Japanese or English, beside no
+                 student's number) as a student; it is left out by default,
+                 with a note
   --separator comma|tab   the separator, instead of the header's
   --input-encoding utf-8|shift-jis   the encoding, instead of the bytes'
   --bom          a byte-order mark before UTF-8 output (the table or its
@@ -161,6 +165,7 @@ struct Given {
   bool summary = false;
   bool total = false;
   bool sample = false;
+  bool keep_rows = false;
   bool bom = false;
   std::optional<double> top;
   std::optional<double> mean;
@@ -221,6 +226,7 @@ const OptionRule kRules[] = {
     {"--summary", &Given::summary},
     {"--total", &Given::total},
     {"--sample", &Given::sample},
+    {"--keep-rows", &Given::keep_rows},
     {"--bom", &Given::bom},
     {"--output", nullptr, nullptr, nullptr, &Given::output},
     {"--separator", nullptr, nullptr, nullptr, &Given::separator},
@@ -347,10 +353,11 @@ std::string Combine(const Given& given, Options& options) {
   }
   if (given.hensachi && !given.sd_for) return "--hensachi goes with --sd-for";
   const bool class_only = given.summary || given.total || given.sample || given.bom ||
-                          given.output || given.separator || given.input_encoding || given.subjects;
+                          given.output || given.separator || given.input_encoding ||
+                          given.subjects || given.keep_rows;
   if (class_only && !given.class_mode) {
-    return "--summary, --total, --sample, --bom, --output, --separator, --input-encoding and "
-           "--subjects go with --class";
+    return "--summary, --total, --sample, --bom, --output, --separator, --input-encoding, "
+           "--subjects and --keep-rows go with --class";
   }
   const bool scripted = given.batch || given.table || given.top;
   if (given.header && !scripted && !given.score_for && !given.sd_for) {
@@ -396,6 +403,7 @@ std::string Combine(const Given& given, Options& options) {
     }
     settings.analysis.divisor = given.sample ? Divisor::kSample : Divisor::kPopulation;
     settings.analysis.total = given.total;
+    settings.analysis.keep_rows = given.keep_rows;
     settings.results.byte_order_mark = given.bom;
     if (given.people) settings.results.people = static_cast<std::int64_t>(*given.people);
     settings.results.exact = given.exact;

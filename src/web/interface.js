@@ -31,8 +31,9 @@
   const ENGLISH = 0;
   const JAPANESE = 1;
   const OUTPUT = { size: 24, byteOrderMark: 0, people: 8, exact: 16 };
-  const OPTIONS = { size: 24, separator: 0, encoding: 4, sample: 8, total: 12, subjects: 16,
-    subjectCount: 20 };
+  const OPTIONS = { size: 28, separator: 0, encoding: 4, sample: 8, total: 12, subjects: 16,
+    subjectCount: 20, keepRows: 24 };
+  const NOTE_KIND = [null, 'missing-score', 'no-hensachi', 'summary-row'];
   const TOTAL_COLUMN = 0xFFFFFFFF;
   const WAITING_FOR_INPUT = -1;
 
@@ -161,6 +162,7 @@
       HEAP32[(given + OPTIONS.encoding) >> 2] = ENCODING[options.encoding] || 0;
       HEAP32[(given + OPTIONS.sample) >> 2] = options.sample ? 1 : 0;
       HEAP32[(given + OPTIONS.total) >> 2] = options.total ? 1 : 0;
+      HEAP32[(given + OPTIONS.keepRows) >> 2] = options.keepRows ? 1 : 0;
       const names = alloc(4 * subjects.length);
       subjects.forEach((name, i) => {
         HEAPU32[(names >> 2) + i] = bytesAt(alloc, encoder.encode(String(name) + '\0'));
@@ -233,16 +235,17 @@
         });
         this.notes = Array.from({ length: Module._dr_class_note_count(analysed) }, (_, n) => {
           check(Module._dr_class_note(analysed, n, out));
-          const missing = HEAP32[(out + NOTE.kind) >> 2] === 1;
+          const kind = NOTE_KIND[HEAP32[(out + NOTE.kind) >> 2]];
+          const placed = kind !== 'no-hensachi';  // a cell's note
           const at = HEAPU32[(out + NOTE.text) >> 2];
           const said = (language) => utf8.decode(bytesOf(alloc, (bytes, length) =>
             Module._dr_class_note_text(analysed, n, language, bytes, length)));
           return {
-            kind: missing ? 'missing-score' : 'no-hensachi',
-            subject: HEAPU32[(out + NOTE.subject) >> 2],
-            line: missing ? i64(out + NOTE.line) : null,
-            cell: missing ? i64(out + NOTE.cell) : null,
-            text: missing ? decode(HEAPU8.slice(at, at + HEAPU32[(out + NOTE.textSize) >> 2]),
+            kind,
+            subject: kind === 'summary-row' ? null : HEAPU32[(out + NOTE.subject) >> 2],
+            line: placed ? i64(out + NOTE.line) : null,
+            cell: placed ? i64(out + NOTE.cell) : null,
+            text: placed ? decode(HEAPU8.slice(at, at + HEAPU32[(out + NOTE.textSize) >> 2]),
               this.encoding) : null,
             english: said(ENGLISH),
             japanese: said(JAPANESE),

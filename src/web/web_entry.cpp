@@ -45,10 +45,11 @@ static_assert(sizeof(dr_class_error) == 88 && offsetof(dr_class_error, line) == 
               offsetof(dr_class_error, subject) == 32 && offsetof(dr_class_error, name) == 36);
 static_assert(sizeof(dr_output_options) == 24 && offsetof(dr_output_options, people) == 8 &&
               offsetof(dr_output_options, exact) == 16);
-static_assert(sizeof(dr_class_options) == 24 && offsetof(dr_class_options, encoding) == 4 &&
+static_assert(sizeof(dr_class_options) == 28 && offsetof(dr_class_options, encoding) == 4 &&
               offsetof(dr_class_options, sample) == 8 && offsetof(dr_class_options, total) == 12 &&
               offsetof(dr_class_options, subjects) == 16 &&
-              offsetof(dr_class_options, subject_count) == 20);
+              offsetof(dr_class_options, subject_count) == 20 &&
+              offsetof(dr_class_options, keep_rows) == 24);
 
 namespace {
 

@@ -645,6 +645,19 @@ class Classes(Browser):
         WebDriverWait(self.browser, TIMEOUT).until(
             lambda b: "点数の列が見つかりませんでした" in self.text("class-notes"))
 
+    def test_summary_rows_are_named_and_can_be_counted(self):
+        self.open()
+        self.load_text("番号\t名前\t国語\n1\t青木\t60\n2\t井上\t70\n3\t上田\t80\n\t平均\t70\n")
+        self.wait_for_class(4)  # the table's rows, the summary's among them
+        counted = lambda: self.browser.execute_script(
+            "return document.querySelector('#class-statistics tbody tr').cells[1].textContent")
+        self.assertEqual(counted(), "3")
+        self.assertIn("5 行目 B 列（名前）: 「平均」は集計の行なので、生徒に数えていません",
+                      self.text("class-notes"))
+        self.browser.find_element(By.ID, "class-keep-rows").click()
+        WebDriverWait(self.browser, TIMEOUT).until(lambda b: counted() == "4")
+        self.assertNotIn("集計の行", self.text("class-notes"))
+
     def test_sorting_and_selecting_a_student(self):
         self.open()
         self.load_file(os.path.join(CLASSES, "class.csv"))

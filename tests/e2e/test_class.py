@@ -93,6 +93,33 @@ class Tables(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
 
 
+class SummaryRows(unittest.TestCase):
+    # A grade sheet as a spreadsheet saves it (Shift-JIS, CR LF): the class,
+    # then rows of its average, highest and total, with no student's number.
+    STUDENTS = "番号,名前,国語,数学\r\n1,青木,60,72\r\n2,井上,70,64\r\n3,上田,85,90\r\n4,江藤,55,\r\n"
+    SUMMARIES = ",平均,67.5,75.3\r\n,最高点,85,90\r\n,合計,270,226\r\n"
+
+    def test_summary_rows_are_no_students(self):
+        sheet = deviation_rank("--class", stdin=(self.STUDENTS + self.SUMMARIES).encode("cp932"))
+        tidy = deviation_rank("--class", stdin=self.STUDENTS.encode("cp932"))
+        self.assertEqual(sheet.returncode, 0)
+        # The students' rows, 偏差値 and ranks as the class alone gives them;
+        # the summary rows as they came, with empty result cells.
+        rows = sheet.stdout.decode("cp932").split("\r\n")
+        self.assertEqual("\r\n".join(rows[:5]) + "\r\n", tidy.stdout.decode("cp932"))
+        self.assertEqual(rows[5:8], [",平均,67.5,,,,75.3,,,", ",最高点,85,,,,90,,,",
+                                     ",合計,270,,,,226,,,"])
+        self.assertEqual(error_lines(sheet).splitlines()[-3:], [
+            f"deviation-rank: line {n}, cell B (名前): {word} is a summary of the class, "
+            "not a student: left out (--keep-rows keeps it)"
+            for n, word in ((6, "平均"), (7, "最高点"), (8, "合計"))])
+        # --keep-rows counts them, as before.
+        kept = deviation_rank("--class", "--keep-rows",
+                              stdin=(self.STUDENTS + self.SUMMARIES).encode("cp932"))
+        self.assertNotEqual(kept.stdout.split(b"\r\n")[1], sheet.stdout.split(b"\r\n")[1])
+        self.assertNotIn("summary", error_lines(kept))
+
+
 class OutputFile(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()

@@ -148,7 +148,7 @@ class UsageErrors(unittest.TestCase):
         (["--class", "--header"],
          "--header goes with --batch, --top, --table, --score-for or --sd-for"),
         (["--total"], "--summary, --total, --sample, --bom, --output, --separator, "
-                      "--input-encoding and --subjects go with --class"),
+                      "--input-encoding, --subjects and --keep-rows go with --class"),
         (["--class", "a.csv", "b.csv"], "--class reads one table: a file, or - for standard input"),
         (["--class", "--separator", "semicolon"], "--separator takes comma or tab"),
         (["--class", "--input-encoding", "latin-1"], "--input-encoding takes utf-8 or shift-jis"),

@@ -121,6 +121,42 @@ TEST(ClassAnalysis, RanksTiesAndMissingScores) {
   EXPECT_EQ(analysis.notes[1].text, "欠席");
 }
 
+// Rows that summarise the class are no students: the statistics, 偏差値 and
+// ranks are those of the students alone, and each such row has its note. A
+// row with a student's number is a student, whatever its name says.
+TEST(ClassAnalysis, SummaryRowsAreNoStudents) {
+  const Table sheet = ReadTable(
+      "番号,名前,国語\n1,青木,60\n2,井上,70\n3,平均,80\n,平均,70\n,最高点,80\n,Total,210\n");
+  const Table students = ReadTable("番号,名前,国語\n1,青木,60\n2,井上,70\n3,平均,80\n");
+  const ClassAnalysis read = AnalyseClass(sheet, {});
+  const ClassAnalysis tidy = AnalyseClass(students, {});
+  ASSERT_EQ(read.subjects.size(), 1u);
+  EXPECT_EQ(read.subjects[0].count, 3u);
+  EXPECT_EQ(read.subjects[0].missing, 0u);
+  EXPECT_EQ(read.subjects[0].mean, 70);
+  EXPECT_EQ(read.subjects[0].sd, tidy.subjects[0].sd);
+  for (std::size_t row = 0; row < 3; ++row) {
+    EXPECT_EQ(read.Result(0, row).hensachi, tidy.Result(0, row).hensachi) << row;
+    EXPECT_EQ(read.Result(0, row).rank, tidy.Result(0, row).rank) << row;
+  }
+  for (std::size_t row = 3; row < 6; ++row) EXPECT_FALSE(read.Result(0, row).present) << row;
+  ASSERT_EQ(read.notes.size(), 3u);
+  const std::int64_t lines[] = {5, 6, 7};
+  const std::string_view words[] = {"平均", "最高点", "Total"};
+  for (std::size_t n = 0; n < 3; ++n) {
+    EXPECT_EQ(read.notes[n].kind, ClassNote::Kind::kSummaryRow);
+    EXPECT_EQ(read.notes[n].line, lines[n]);
+    EXPECT_EQ(read.notes[n].cell, 2);
+    EXPECT_EQ(read.notes[n].text, words[n]);
+  }
+  // Kept, they count as any row.
+  ClassOptions keep;
+  keep.keep_rows = true;
+  const ClassAnalysis kept = AnalyseClass(sheet, keep);
+  EXPECT_EQ(kept.subjects[0].count, 6u);
+  EXPECT_TRUE(kept.notes.empty());
+}
+
 TEST(ClassAnalysis, TotalSampleAndSubjectsWithoutHensachi) {
   const Table table = ReadTable("n,a,b,c\nA,10,20,5\nB,30,40,5\nC,50,,5\n");
   ClassOptions options;
