@@ -1,6 +1,7 @@
 #include "classroom/class_analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -205,13 +206,39 @@ constexpr std::string_view kSummaryWords[] = {
     "sum",  "max",    "maximum",  "min",    "minimum", "sd",       "median",
 };
 
-bool SummaryWord(std::string_view utf8) {
-  std::string folded;
-  for (const char c : Trimmed(utf8)) {
-    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+constexpr char Folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The words' first two bytes, as bits of a table of every pair: a label
+// cell that begins otherwise, as nearly every name does, is refused at once.
+constexpr unsigned PairOf(char first, char second) {
+  return static_cast<unsigned>(static_cast<unsigned char>(Folded(first))) << 8 |
+         static_cast<unsigned char>(Folded(second));
+}
+constexpr auto kSummaryPairs = [] {
+  std::array<std::uint64_t, 1024> bits{};
+  for (const std::string_view word : kSummaryWords) {
+    const unsigned pair = PairOf(word[0], word[1]);  // every word has two bytes at least
+    bits[pair >> 6] |= std::uint64_t{1} << (pair & 63);
   }
-  return std::find(std::begin(kSummaryWords), std::end(kSummaryWords), folded) !=
-         std::end(kSummaryWords);
+  return bits;
+}();
+
+// Whether a label cell (UTF-8) says one of them, with no copy, since every
+// row of a class asks.
+bool SummaryWord(std::string_view utf8) {
+  const std::string_view word = Trimmed(utf8);
+  if (word.size() < 2) return false;
+  const unsigned pair = PairOf(word[0], word[1]);
+  if ((kSummaryPairs[pair >> 6] >> (pair & 63) & 1) == 0) return false;
+  for (const std::string_view summary : kSummaryWords) {
+    if (summary.size() != word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < word.size(); ++i) same = Folded(word[i]) == summary[i];
+    if (same) return true;
+  }
+  return false;
 }
 
 // For each row, the label cell (from 1) whose word makes it a summary of the
@@ -237,7 +264,7 @@ std::vector<std::uint32_t> SummaryCells(const Table& table,
     for (const std::size_t column : labels) {
       const std::string_view cell = table.At(row, column);
       if (cell.empty() || cell.size() > 16) continue;  // no summary word is longer
-      const bool summary = table.encoding == TableEncoding::kShiftJis
+      const bool summary = table.encoding == TableEncoding::kShiftJis && !IsAscii(cell)
                                ? SummaryWord(ShiftJisToUtf8(cell))
                                : SummaryWord(cell);
       if (summary) {
