@@ -171,11 +171,26 @@ void Score(ClassAnalysis& analysis, std::size_t subject, const std::vector<doubl
   }
 }
 
+// The unit a score may be written with, 点, in each encoding.
+constexpr std::string_view kPointsUtf8 = "\u70B9";
+constexpr std::string_view kPointsShiftJis = "\x93\x5F";
+
+// A cell without the unit after its number (72点, ７２ 点), blanks after it
+// taken off first.
+std::string_view WithoutUnit(std::string_view cell, TableEncoding encoding) {
+  while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.remove_suffix(1);
+  const std::string_view unit =
+      encoding == TableEncoding::kShiftJis ? kPointsShiftJis : kPointsUtf8;
+  if (cell.ends_with(unit)) cell.remove_suffix(unit.size());
+  return cell;
+}
+
 }  // namespace
 
 ScoreReading CellReading(std::string_view cell, TableEncoding encoding) {
   // Most cells are ASCII already, and read in place.
   std::optional<std::string> ascii;
+  if (!IsAscii(cell)) cell = WithoutUnit(cell, encoding);
   if (!IsAscii(cell)) {
     ascii = FoldFullWidth(cell, encoding);
     if (!ascii) return {ScoreReading::Status::kNotANumber};
@@ -257,17 +272,20 @@ std::vector<std::uint32_t> SummaryCells(const Table& table,
   }
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const Table::Row& row = table.rows[r];
+    const auto says_summary = [&](std::string_view cell) {
+      if (cell.empty() || cell.size() > 16) return false;  // no summary word is longer
+      return table.encoding == TableEncoding::kShiftJis && !IsAscii(cell)
+                 ? SummaryWord(ShiftJisToUtf8(cell))
+                 : SummaryWord(cell);
+    };
+    // A student's number, not the word itself written in the number's column.
     const bool numbered = std::any_of(numbers.begin(), numbers.end(), [&](std::size_t column) {
-      return !Trimmed(table.At(row, column)).empty();
+      const std::string_view cell = table.At(row, column);
+      return !Trimmed(cell).empty() && !says_summary(cell);
     });
     if (numbered) continue;
     for (const std::size_t column : labels) {
-      const std::string_view cell = table.At(row, column);
-      if (cell.empty() || cell.size() > 16) continue;  // no summary word is longer
-      const bool summary = table.encoding == TableEncoding::kShiftJis && !IsAscii(cell)
-                               ? SummaryWord(ShiftJisToUtf8(cell))
-                               : SummaryWord(cell);
-      if (summary) {
+      if (says_summary(table.At(row, column))) {
         cells[r] = static_cast<std::uint32_t>(column + 1);
         break;
       }
@@ -287,6 +305,19 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options) {
   const std::size_t rows = table.rows.size();
   analysis.distinct.resize(subjects);
   analysis.score_of.assign(rows * subjects, ClassAnalysis::kNoScore);
+
+  // What the reader decided of the header, where it was not told.
+  if (table.header_found) {
+    for (const Table::AboveRow& above : table.above) {
+      const auto first = std::find_if(above.cells.begin(), above.cells.end(),
+                                      [&](Table::Cell cell) { return cell.size > 0; });
+      analysis.notes.push_back({ClassNote::Kind::kAboveHeader, 0, above.line,
+                                first - above.cells.begin() + 1, table.Text(*first)});
+    }
+    if (table.header_first_line < table.header_line) {
+      analysis.notes.push_back({ClassNote::Kind::kJoinedHeader, 0, table.header_first_line, 0, {}});
+    }
+  }
 
   // The rows that summarise the class, which are no students.
   const std::vector<std::uint32_t> summary = options.keep_rows || columns.empty()

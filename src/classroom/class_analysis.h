@@ -15,8 +15,8 @@
 // columns that ClassOptions::subjects names. A cell is a number as the
 // dialogue reads a score, after blanks around it are taken off and
 // full-width digits, point and signs (７２．５, －３) are read as their ASCII
-// ones. A blank cell, or one that is not a number, is a missing score: left
-// out of the statistics, with a note. A row that summarises the class, a
+// ones, and the unit 点 after it (72点) is taken off. A blank cell, or one that is not a number, is
+// a missing score: left out of the statistics, with a note. A row that summarises the class, a
 // label cell of it saying 平均, 合計, 最高, 標準偏差 and the like (or
 // Average, Total, Max, SD ...) with no student's number beside it, is no
 // student: left out of every subject's statistics and ranks, with a note,
@@ -96,12 +96,14 @@ struct ScoreResult {
 };
 
 // What a user should hear of: a missing score (its cell), a subject
-// without 偏差値, or a row that summarises the class (its word's cell).
+// without 偏差値, a row that summarises the class (its word's cell), a row
+// above the header found (its first cell), or a header found in several
+// rows whose names were joined (its first line).
 struct ClassNote {
-  enum class Kind { kMissingScore, kNoHensachi, kSummaryRow };
+  enum class Kind { kMissingScore, kNoHensachi, kSummaryRow, kAboveHeader, kJoinedHeader };
   Kind kind;
-  std::size_t subject;    // in ClassAnalysis::subjects (not for kSummaryRow)
-  std::int64_t line;      // kMissingScore, kSummaryRow: the row's line, from 1
+  std::size_t subject;    // in ClassAnalysis::subjects (kMissingScore, kNoHensachi)
+  std::int64_t line;      // the row's line, from 1 (not for kNoHensachi)
   std::int64_t cell;      // the cell's column, from 1 (A)
   std::string_view text;  // the cell as it is
 };
@@ -131,6 +133,7 @@ ClassAnalysis AnalyseClass(const Table& table, const ClassOptions& options);
 // their ASCII ones, then read as the dialogue reads a score; empty where it
 // is not a finite number.
 //   CellScore("７２．５", TableEncoding::kUtf8) == 72.5
+//   CellScore("72点", TableEncoding::kUtf8) == 72
 std::optional<double> CellScore(std::string_view cell, TableEncoding encoding);
 // The same, with why a cell is not a number: kNotANumber (a blank cell
 // too), kTooLarge or kInfinite.

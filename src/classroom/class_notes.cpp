@@ -29,6 +29,28 @@ bool Blank(std::string_view text) {
 std::string NoteText(const Table& table, const ClassAnalysis& analysis, const ClassNote& note,
                      Language language) {
   const bool ja = language == Language::kJapanese;
+  if (note.kind == ClassNote::Kind::kAboveHeader) {
+    const TablePlace place{.line = note.line, .cell = note.cell, .character = 0, .name = {}};
+    const std::string text = QuotedCell(InUtf8(table, note.text));
+    return ja ? PlaceText(place, language) + ": 「" + text +
+                    "」は表の上の行なので、そのまま残しました（--header-row "
+                    "で見出しの行を指定できます）"
+              : PlaceText(place, language) + ": " + text +
+                    " is above the header: kept as it is (--header-row names the header's line)";
+  }
+  if (note.kind == ClassNote::Kind::kJoinedHeader) {
+    std::string names;
+    for (std::size_t column = 0; column < table.header.size(); ++column) {
+      const std::string name = HeaderInUtf8(table, column);
+      if (!name.empty()) names += (names.empty() ? "" : ", ") + name;
+    }
+    const std::string lines = std::to_string(table.header_first_line) + (ja ? "〜" : " to ") +
+                              std::to_string(table.header_line);
+    return ja ? lines + " 行目を見出しとして、名前をつなげました: " + names +
+                    "（--header-row で見出しの行を指定できます）"
+              : "lines " + lines + " are the header, their names joined: " + names +
+                    " (--header-row names the header's lines)";
+  }
   if (note.kind == ClassNote::Kind::kSummaryRow) {
     const TablePlace place{.line = note.line,
                            .cell = note.cell,

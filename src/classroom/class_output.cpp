@@ -102,6 +102,12 @@ void AppendResults(std::string& out, const ScoreResult& result, const ClassOutpu
   if (options.exact) cell(AnswerText(ExactTopPercent(result.hensachi), buffer));
 }
 
+// UTF-8 text in UTF-16, the byte-order mark first where asked.
+std::string InUtf16(Utf16 order, std::string_view utf8, bool mark) {
+  std::string out(mark ? (order == Utf16::kLittleEndian ? kUtf16LeMark : kUtf16BeMark) : "");
+  return out + Utf8ToUtf16(utf8, order);
+}
+
 }  // namespace
 
 std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
@@ -113,7 +119,15 @@ std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
 
 void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
                      const ClassOutputOptions& options,
-                     const std::function<void(std::string_view)>& write) {
+                     const std::function<void(std::string_view)>& write_utf8) {
+  // A UTF-16 table goes back as UTF-16, its byte-order mark first; each
+  // block ends at a row's end, so at a character's.
+  bool first_block = true;
+  const std::function<void(std::string_view)> write =
+      !table.utf16 ? write_utf8 : [&](std::string_view block) {
+        write_utf8(InUtf16(*table.utf16, block, first_block));
+        first_block = false;
+      };
   const ColumnNames names = NamesFor(table);
   const char separator = table.separator;
   const std::string_view line_end = table.line_end;
@@ -135,6 +149,14 @@ void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
   if (table.encoding == TableEncoding::kUtf8 &&
       (table.byte_order_mark || options.byte_order_mark)) {
     out += kByteOrderMark;
+  }
+  // Rows above the header (a title) as they came.
+  for (const Table::AboveRow& above : table.above) {
+    for (std::size_t k = 0; k < above.cells.size(); ++k) {
+      if (k > 0) out += separator;
+      AppendCell(out, table.Text(above.cells[k]), separator);
+    }
+    out += line_end;
   }
   const auto header_cells = [&](std::size_t s) {
     for (const std::string& name :
@@ -233,7 +255,7 @@ std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
     out += std::to_string(subject.missing);
     out += table.line_end;
   }
-  return out;
+  return table.utf16 ? InUtf16(*table.utf16, out, true) : out;
 }
 
 std::vector<std::string> ResultColumnNames(const Table& table, const ClassAnalysis& analysis,

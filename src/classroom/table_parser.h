@@ -60,6 +60,9 @@ enum class TableRefusal {
   kDuplicateHeader,    // a header name used twice
   kTooSparse,          // rows so much shorter than the header that the cells
                        // missing at their ends outnumber the input's bytes
+  kNoHeader,           // rows of scores with no row naming the columns above them
+  kNoHeaderLine,       // no row begins on the header's line that was given
+  kBadUtf16,           // after a UTF-16 byte-order mark, a surrogate alone or a byte left over
 };
 
 class TableParser {

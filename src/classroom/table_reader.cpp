@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/shift_jis.h"
+#include "text/utf16.h"
 #include "text/utf8.h"
 
 namespace deviation_rank {
@@ -43,29 +44,39 @@ std::string ReasonText(TableRefusal reason, Language language) {
                 : "rows so much shorter than the header that their missing cells outnumber "
                   "the input's bytes " +
                       std::to_string(kMostCellsPerByte) + " times";
+    case TableRefusal::kNoHeader:
+      return ja ? "点数の行の上に、列の名前を書いた見出しの行がありません（--header-row "
+                  "で見出しの行を指定できます）"
+                : "a row of scores with no header row naming the columns above it (--header-row "
+                  "names the header's line)";
+    case TableRefusal::kBadUtf16:
+      return ja ? "UTF-16 として読めない文字があります" : "a character that is not UTF-16";
+    case TableRefusal::kNoHeaderLine:
+      return ja ? "見出しとして指定された行がありません" : "no row begins on the header's line";
   }
   return {};
 }
 
-// The separator: a tab where the header, read with tabs, has more than one
-// cell, else a comma. Blank rows before it are passed over.
+// The separator: a tab where the first row of more than one cell, read with
+// tabs, has one; else a comma. Blank rows and rows of one cell without a
+// comma (a title) are passed over.
 char SniffSeparator(std::string_view bytes) {
   constexpr std::size_t kUnbounded = SIZE_MAX;
   TableParser parser('\t', TableEncoding::kUtf8, {kUnbounded, kUnbounded});
   parser.Feed(bytes);
   parser.Finish();
-  bool blank = true;
+  bool comma = false;
   for (;;) {
     const TableParser::Event event = parser.Next();
     switch (event.kind) {
       case TableParser::Event::Kind::kCell:
         if (event.cell > 0) return '\t';
-        blank = blank && event.text.empty();
+        comma = event.text.find(',') != std::string_view::npos;
         break;
       case TableParser::Event::Kind::kRowEnd:
-        if (!blank) return ',';
+        if (comma) return ',';
         break;
-      default: return ',';  // the end, or a quote left open in a one-cell header
+      default: return ',';  // the end, or a quote left open in a one-cell row
     }
   }
 }
@@ -75,23 +86,59 @@ std::string NameOf(std::string_view cell, TableEncoding encoding) {
   return encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(cell) : std::string(cell);
 }
 
+// The header's cells: one row's as they are, or the names of several rows
+// joined, added to the table's text.
+std::vector<Table::Cell> JoinedHeader(Table& table,
+                                      const std::vector<std::vector<Table::Cell>>& rows) {
+  if (rows.size() == 1) return rows.front();
+  std::vector<std::vector<std::string_view>> texts;
+  for (const auto& row : rows) {
+    texts.emplace_back();
+    for (const Table::Cell cell : row) texts.back().push_back(table.Text(cell));
+  }
+  std::vector<Table::Cell> header;
+  for (const std::string& name : JoinHeaderNames(texts)) {
+    header.push_back(
+        {static_cast<std::uint32_t>(table.text.size()), static_cast<std::uint32_t>(name.size())});
+    table.text += name;
+  }
+  return header;
+}
+
 }  // namespace
 
-ETableError::ETableError(Reason reason, TablePlace place)
-    : Exception("", 0), reason_(reason), place_(std::move(place)) {
+ETableError::ETableError(Reason reason, TablePlace place, std::int64_t also_cell)
+    : Exception("", 0), reason_(reason), place_(std::move(place)), also_cell_(also_cell) {
   const bool character_tells = reason == Reason::kUnterminatedQuote ||
-                               reason == Reason::kBadBytes || reason == Reason::kNulByte;
+                               reason == Reason::kBadBytes || reason == Reason::kNulByte ||
+                               reason == Reason::kBadUtf16;
   if (!character_tells) place_.character = 0;
 }
 
 std::string ETableError::Describe(Language language) const {
-  return PlaceText(place_, language) + ": " + ReasonText(reason_, language);
+  std::string text = PlaceText(place_, language) + ": " + ReasonText(reason_, language);
+  if (also_cell_ > 0) {
+    text += language == Language::kJapanese ? "（" + CellLetters(also_cell_) + " 列にも）"
+                                            : ", also in cell " + CellLetters(also_cell_);
+  }
+  return text;
 }
 
 Table ReadTable(std::string_view bytes, const TableOptions& options) {
   using Kind = TableParser::Event::Kind;
   Table table;
   if (bytes.size() > kMostTableBytes) throw ETableError(ETableError::Reason::kTooLarge, {});
+  // UTF-16 (a spreadsheet's "Unicode text") is read as UTF-8 as far as it
+  // reads, and written back as UTF-16.
+  std::string transcoded;
+  bool utf16_cut = false;
+  if (const std::optional<Utf16> order = Utf16Order(bytes); order && !options.encoding) {
+    table.utf16 = order;
+    Utf16Reading reading = Utf16ToUtf8(bytes.substr(kUtf16LeMark.size()), *order);
+    utf16_cut = reading.read + kUtf16LeMark.size() != bytes.size();
+    transcoded = std::move(reading.text);
+    bytes = transcoded;
+  }
   if (bytes.starts_with(kByteOrderMark) &&
       options.encoding.value_or(TableEncoding::kUtf8) == TableEncoding::kUtf8) {
     table.byte_order_mark = true;
@@ -113,13 +160,19 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
       table.encoding == TableEncoding::kUtf8 ? utf8_end : FirstInvalidShiftJis(bytes);
   const std::size_t readable_end = std::min(valid_end, bytes.find('\0'));
   const std::string_view readable = bytes.substr(0, readable_end);
-  const auto unreadable =
-      readable_end == valid_end ? ETableError::Reason::kBadBytes : ETableError::Reason::kNulByte;
+  const auto unreadable = readable_end != valid_end ? ETableError::Reason::kNulByte
+                          : utf16_cut && readable_end == bytes.size()
+                              ? ETableError::Reason::kBadUtf16
+                              : ETableError::Reason::kBadBytes;
+  const bool all_readable = readable_end == bytes.size() && !utf16_cut;
 
   table.separator = options.separator ? *options.separator : SniffSeparator(readable);
+  const HeaderLines header_lines =
+      options.header ? *options.header : FindHeader(readable, table.separator, table.encoding);
+  table.header_found = !options.header;
   TableParser parser(table.separator, table.encoding, kTableLimits);
   parser.Feed(readable);
-  if (readable_end == bytes.size()) parser.Finish();
+  if (all_readable) parser.Finish();
 
   table.text.reserve(bytes.size());
   bool line_end_known = false;
@@ -132,6 +185,10 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
   bool row_blank = true;
   std::optional<TablePlace> extra_cell;
   std::size_t header_size = 0;
+  // Until the header is read: the cells of the row under way, and the
+  // header's rows so far.
+  std::vector<Table::Cell> cells;
+  std::vector<std::vector<Table::Cell>> header_rows;
 
   for (bool reading = true; reading;) {
     const TableParser::Event event = parser.NextInline();
@@ -141,7 +198,7 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
         const auto start = static_cast<std::uint32_t>(table.text.size());
         table.text.append(event.text);
         if (!header_read) {
-          table.header.push_back({start, static_cast<std::uint32_t>(event.text.size())});
+          cells.push_back({start, static_cast<std::uint32_t>(event.text.size())});
         } else {
           if (event.cell == header_size && !extra_cell) extra_cell = parser.CellPlace();
           table.cell_ends.push_back(static_cast<std::uint32_t>(table.text.size()));
@@ -155,28 +212,39 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
         }
         next_line = event.line + 1;
         if (!header_read) {
+          const auto line = static_cast<std::uint32_t>(event.line);
           if (row_blank) {
-            table.header.clear();
-            table.text.clear();
+            table.text.resize(row_text);
+          } else if (line < header_lines.first) {
+            table.above.push_back({line, std::move(cells)});
+          } else if (line > header_lines.last && header_rows.empty()) {
+            throw ETableError(ETableError::Reason::kNoHeaderLine,
+                              {.line = header_lines.last, .cell = 0, .character = 0, .name = {}});
           } else {
-            header_read = true;
-            table.header_line = static_cast<std::uint32_t>(event.line);
-            header_size = table.header.size();
-            table.body_start = static_cast<std::uint32_t>(table.text.size());
-            std::vector<std::string> names;
-            for (const Table::Cell cell : table.header) {
-              names.push_back(NameOf(table.Text(cell), table.encoding));
+            if (header_rows.empty()) table.header_first_line = line;
+            header_rows.push_back(std::move(cells));
+            if (line >= header_lines.last) {
+              header_read = true;
+              table.header_line = line;
+              table.header = JoinedHeader(table, header_rows);
+              header_size = table.header.size();
+              table.body_start = static_cast<std::uint32_t>(table.text.size());
+              std::vector<std::string> names;
+              for (const Table::Cell cell : table.header) {
+                names.push_back(NameOf(table.Text(cell), table.encoding));
+              }
+              parser.NameColumns(std::move(names));
+              // Room for the rows at once: at most a row a line end left; a
+              // cell takes a byte at least (its separator or line end), so no
+              // more cells than bytes are left can come, whatever the header.
+              const std::string_view rest = readable.substr(parser.Consumed());
+              const std::size_t lines =
+                  static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n') + 1);
+              table.rows.reserve(lines);
+              table.cell_ends.reserve(std::min(lines * header_size, rest.size() + 1));
             }
-            parser.NameColumns(std::move(names));
-            // Room for the rows at once: at most a row a line end left; a
-            // cell takes a byte at least (its separator or line end), so no
-            // more cells than bytes are left can come, whatever the header.
-            const std::string_view rest = readable.substr(parser.Consumed());
-            const std::size_t lines =
-                static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n') + 1);
-            table.rows.reserve(lines);
-            table.cell_ends.reserve(std::min(lines * header_size, rest.size() + 1));
           }
+          cells.clear();
         } else if (row_blank) {
           table.text.resize(row_text);
           table.cell_ends.resize(row_first_cell);
@@ -197,6 +265,14 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
     }
   }
 
+  if (!header_read && !header_rows.empty()) {
+    throw ETableError(ETableError::Reason::kHeaderOnly,
+                      {.line = next_line, .cell = 0, .character = 0, .name = {}});
+  }
+  if (!header_read && options.header && !table.above.empty()) {
+    throw ETableError(ETableError::Reason::kNoHeaderLine,
+                      {.line = header_lines.first, .cell = 0, .character = 0, .name = {}});
+  }
   if (!header_read) throw ETableError(ETableError::Reason::kEmpty, {});
   // A header name used twice (blank names aside): sorted, the two stand
   // side by side; the later one is reported.
@@ -209,11 +285,13 @@ Table ReadTable(std::string_view bytes, const TableOptions& options) {
     const std::string_view name = table.HeaderName(order[k]);
     if (!name.empty() && name == table.HeaderName(order[k - 1])) {
       const std::uint32_t later = std::max(order[k], order[k - 1]);
+      const std::uint32_t earlier = std::min(order[k], order[k - 1]);
       throw ETableError(ETableError::Reason::kDuplicateHeader,
                         {.line = table.header_line,
                          .cell = later + 1,
                          .character = 0,
-                         .name = NameOf(name, table.encoding)});
+                         .name = NameOf(name, table.encoding)},
+                        earlier + 1);
     }
   }
   if (table.rows.empty()) {

@@ -1,7 +1,7 @@
 // The reader of a class's table: CSV as spreadsheets write it, or the
 // tab-separated text of a spreadsheet's copy, in UTF-8 (with or without a
-// byte-order mark) or Shift-JIS (code page 932, what a Japanese spreadsheet
-// saves as "CSV").
+// byte-order mark), Shift-JIS (code page 932, what a Japanese spreadsheet
+// saves as "CSV"), or UTF-16 with a byte-order mark (its "Unicode text").
 //
 //   ReadTable("name,math\r\nA,70\r\n\"B, C\",\"8\"\"\"\r\n") gives
 //     header {"name", "math"}, rows {"A", "70"} and {"B, C", "8\""},
@@ -10,11 +10,13 @@
 // Cells: a quoted cell may hold separators, line breaks and doubled quotes;
 // a quote inside an unquoted cell is taken as it is. Lines end in CR LF, LF
 // or CR. Rows whose cells are all empty are skipped. The separator is a tab
-// where the header (the first row that is not blank) has one between its
-// cells, otherwise a comma, unless it is given; the encoding is UTF-8 where every byte reads as
-// UTF-8, else Shift-JIS, unless it is given. Cells keep their bytes: nothing is converted, so a
-// cell goes back out as it came in (the structural bytes of either encoding, below 0x40, never
-// occur inside a Shift-JIS character).
+// where the first row of more than one cell has one between its cells,
+// otherwise a comma, unless it is given. The header is found below any
+// title as header_rows.h says, unless its lines are given. The encoding is
+// UTF-8 where every byte reads as UTF-8, else Shift-JIS, unless it is given.
+// Cells keep their bytes: nothing is converted, so a cell goes back out as it
+// came in (the structural bytes of either encoding, below 0x40, never occur
+// inside a Shift-JIS character).
 //
 // Bounded: the input at most kMostTableBytes, a cell kMostCellBytes, a row
 // kMostColumns cells, and the rows times the header's cells at most
@@ -37,9 +39,11 @@
 #include <string_view>
 #include <vector>
 
+#include "classroom/header_rows.h"
 #include "classroom/table_parser.h"
 #include "classroom/table_place.h"
 #include "failure/errors.h"
+#include "text/utf16.h"
 
 namespace deviation_rank {
 
@@ -53,12 +57,15 @@ inline constexpr std::size_t kMostCellsPerByte = 4;  // rows x header cells, a b
 class ETableError : public Exception {
  public:
   using Reason = TableRefusal;
-  ETableError(Reason reason, TablePlace place);
+  // also_cell: for a header name used twice, the other cell with the name.
+  ETableError(Reason reason, TablePlace place, std::int64_t also_cell = 0);
   const char* ClassName() const override { return "ETableError"; }
   Reason reason() const { return reason_; }
   const TablePlace& place() const { return place_; }
+  std::int64_t also_cell() const { return also_cell_; }
   // "line 2, cell B, character 3: a quoted cell is not closed", or
-  // "2 行目 B 列 3 文字目: 引用符（"）が閉じていません"
+  // "2 行目 B 列 3 文字目: 引用符（"）が閉じていません"; a name used twice:
+  // "line 1, cell D (数学): a header name used twice, also in cell B"
   std::string Describe(Language language = Language::kEnglish) const;
   // In English, UTF-8, whatever the report's encoding: the class mode's
   // messages go through the platform's text conversion.
@@ -67,16 +74,21 @@ class ETableError : public Exception {
  private:
   Reason reason_;
   TablePlace place_;
+  std::int64_t also_cell_;
 };
 
 struct TableOptions {
   std::optional<char> separator;          // ',' or '\t'; found from the first line if not given
   std::optional<TableEncoding> encoding;  // found from the bytes if not given
+  std::optional<HeaderLines> header;      // found as header_rows.h says if not given
 };
 
 struct Table {
   TableEncoding encoding = TableEncoding::kUtf8;
   bool byte_order_mark = false;  // the input began with the UTF-8 byte-order mark
+  // The input was UTF-16 with a byte-order mark, in this order: its text is
+  // held in UTF-8 (encoding kUtf8), and written back as it came.
+  std::optional<Utf16> utf16;
   char separator = ',';
   std::string_view line_end = "\n";  // the first line's: "\r\n", "\n" or "\r"
 
@@ -95,7 +107,17 @@ struct Table {
     std::uint32_t cell_count;  // at most header.size(); fewer are missing at the end
   };
   std::vector<Row> rows;
-  std::uint32_t header_line = 1;         // the line the header starts on, from 1
+  std::uint32_t header_line = 1;  // the line the header's last row starts on, from 1
+  // A header of several rows: the line its first starts on; its names are
+  // the rows' joined (JoinHeaderNames). header_first_line == header_line for one row.
+  std::uint32_t header_first_line = 1;
+  bool header_found = true;  // found by the reader, not given
+  // Rows above the header (a title, a date), to be written back as they came.
+  struct AboveRow {
+    std::uint32_t line;
+    std::vector<Cell> cells;
+  };
+  std::vector<AboveRow> above;
   std::uint32_t body_start = 0;          // where the rows' text begins
   std::vector<std::uint32_t> cell_ends;  // where each row cell's text ends
 

@@ -88,6 +88,9 @@ constexpr std::pair<TableRefusal, dr_table_reason> kRefusalCodes[] = {
     {TableRefusal::kTooLarge, DR_TABLE_TOO_LARGE},
     {TableRefusal::kDuplicateHeader, DR_TABLE_DUPLICATE_HEADER},
     {TableRefusal::kTooSparse, DR_TABLE_TOO_SPARSE},
+    {TableRefusal::kNoHeader, DR_TABLE_NO_HEADER},
+    {TableRefusal::kNoHeaderLine, DR_TABLE_NO_HEADER_LINE},
+    {TableRefusal::kBadUtf16, DR_TABLE_BAD_UTF16},
 };
 
 dr_table_reason ReasonOf(TableRefusal refusal) {
@@ -295,6 +298,13 @@ dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* 
   const dr_class_options defaults{};
   const dr_class_options& given = options != nullptr ? *options : defaults;
   if (given.subject_count != 0 && given.subjects == nullptr) return DR_BAD_ARGUMENT;
+  const bool header_given = given.header_first != 0 || given.header_last != 0;
+  if (header_given &&
+      (given.header_first < 1 || given.header_last < given.header_first ||
+       given.header_last > static_cast<int>(kMostHeaderLine) ||
+       given.header_last - given.header_first >= static_cast<int>(kMostHeaderRows))) {
+    return DR_BAD_ARGUMENT;
+  }
   for (std::size_t i = 0; i < given.subject_count; ++i) {
     if (given.subjects[i] == nullptr) return DR_BAD_ARGUMENT;
   }
@@ -306,6 +316,10 @@ dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* 
     if (given.separator == DR_SEPARATOR_TAB) table_options.separator = '\t';
     if (given.encoding == DR_ENCODING_UTF8) table_options.encoding = TableEncoding::kUtf8;
     if (given.encoding == DR_ENCODING_SHIFT_JIS) table_options.encoding = TableEncoding::kShiftJis;
+    if (given.header_first > 0) {
+      table_options.header = HeaderLines{static_cast<std::uint32_t>(given.header_first),
+                                         static_cast<std::uint32_t>(given.header_last)};
+    }
     ClassOptions class_options;
     class_options.divisor = given.sample != 0 ? Divisor::kSample : Divisor::kPopulation;
     class_options.total = given.total != 0;
@@ -327,6 +341,7 @@ dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* 
         error->character = place.character;
         const std::string name = QuotedCell(place.name);
         name.copy(error->name, sizeof error->name - 1);
+        error->also_cell = refused.also_cell();
       }
       return DR_TABLE_REFUSED;
     } catch (const EUnknownSubject& unknown) {
@@ -445,9 +460,13 @@ dr_status dr_class_note(const dr_class* analysed, size_t index, dr_note* out) {
   if (index >= analysed->analysis.notes.size()) return DR_BAD_ARGUMENT;
   const ClassNote& note = analysed->analysis.notes[index];
   *out = {};
-  out->kind = note.kind == ClassNote::Kind::kMissingScore ? DR_NOTE_MISSING_SCORE
-              : note.kind == ClassNote::Kind::kSummaryRow ? DR_NOTE_SUMMARY_ROW
-                                                          : DR_NOTE_NO_HENSACHI;
+  switch (note.kind) {
+    case ClassNote::Kind::kMissingScore: out->kind = DR_NOTE_MISSING_SCORE; break;
+    case ClassNote::Kind::kNoHensachi: out->kind = DR_NOTE_NO_HENSACHI; break;
+    case ClassNote::Kind::kSummaryRow: out->kind = DR_NOTE_SUMMARY_ROW; break;
+    case ClassNote::Kind::kAboveHeader: out->kind = DR_NOTE_ABOVE_HEADER; break;
+    case ClassNote::Kind::kJoinedHeader: out->kind = DR_NOTE_JOINED_HEADER; break;
+  }
   out->subject = note.subject;
   out->line = note.line;
   out->cell = note.cell;
@@ -473,15 +492,18 @@ dr_status dr_class_error_text(const dr_class_error* error, dr_language language,
   if (error == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
   if (language != DR_ENGLISH && language != DR_JAPANESE) return DR_BAD_ARGUMENT;
   const std::optional<TableRefusal> refusal = RefusalOf(error->reason);
-  if (!refusal || error->line < 1 || error->cell < 0 || error->character < 0) {
+  if (!refusal || error->line < 1 || error->cell < 0 || error->character < 0 ||
+      error->also_cell < 0) {
     return DR_BAD_ARGUMENT;
   }
   const std::size_t name_size = strnlen(error->name, sizeof error->name);
   return Run([&] {
-    const ETableError refused(*refusal, {.line = error->line,
-                                         .cell = error->cell,
-                                         .character = error->character,
-                                         .name = std::string(error->name, name_size)});
+    const ETableError refused(*refusal,
+                              {.line = error->line,
+                               .cell = error->cell,
+                               .character = error->character,
+                               .name = std::string(error->name, name_size)},
+                              error->also_cell);
     return Hand(refused.Describe(LanguageOf(language)), bytes, size);
   });
 }

@@ -159,7 +159,9 @@ typedef struct dr_class_options {
   int total;                   /* nonzero: the sum of the subjects as one more subject */
   const char* const* subjects; /* the subjects by header name, in UTF-8; */
   size_t subject_count;        /* none: the columns whose cells are mostly numbers */
-  int keep_rows; /* nonzero: a row that summarises the class (平均, 合計 ...) is a student */
+  int keep_rows;    /* nonzero: a row that summarises the class (平均, 合計 ...) is a student */
+  int header_first; /* the header's lines, from 1: the rows that begin on header_first ... */
+  int header_last;  /* header_last; 0: found as a person would (titles above passed over) */
 } dr_class_options;
 
 /* Why a table was refused. */
@@ -174,7 +176,10 @@ typedef enum dr_table_reason {
   DR_TABLE_TOO_MANY_COLUMNS = 8, /* over 4096 */
   DR_TABLE_TOO_LARGE = 9,        /* over 1 GiB */
   DR_TABLE_DUPLICATE_HEADER = 10,
-  DR_TABLE_TOO_SPARSE = 11 /* rows so short that their missing cells outnumber the bytes */
+  DR_TABLE_TOO_SPARSE = 11,     /* rows so short that their missing cells outnumber the bytes */
+  DR_TABLE_NO_HEADER = 12,      /* rows of scores with no header row above them */
+  DR_TABLE_NO_HEADER_LINE = 13, /* no row begins on dr_class_options.header_first */
+  DR_TABLE_BAD_UTF16 = 14       /* after a UTF-16 byte-order mark, what is not UTF-16 */
 } dr_table_reason;
 
 /* Where and why dr_class_read failed. A place is named as a spreadsheet
@@ -186,7 +191,8 @@ typedef struct dr_class_error {
   int64_t cell;           /* DR_TABLE_REFUSED: the column from 1; 0 for the line as a whole */
   int64_t character;      /* DR_TABLE_REFUSED: in the line from 1; 0 where not named */
   size_t subject;         /* DR_UNKNOWN_SUBJECT: its index in dr_class_options.subjects */
-  char name[48]; /* DR_TABLE_REFUSED: the column's header name, UTF-8, cut as shown; or "" */
+  char name[48];     /* DR_TABLE_REFUSED: the column's header name, UTF-8, cut as shown; or "" */
+  int64_t also_cell; /* DR_TABLE_DUPLICATE_HEADER: the other column of the name, from 1 */
 } dr_class_error;
 
 /* The language of a message. */
@@ -268,7 +274,9 @@ DR_API dr_status dr_class_result(const dr_class* analysed, size_t student, size_
 typedef enum dr_note_kind {
   DR_NOTE_MISSING_SCORE = 1, /* a cell of a subject without a number */
   DR_NOTE_NO_HENSACHI = 2,   /* a subject of fewer than 2 scores or of equal ones */
-  DR_NOTE_SUMMARY_ROW = 3    /* a row that summarises the class, left out: its word's cell */
+  DR_NOTE_SUMMARY_ROW = 3,   /* a row that summarises the class, left out: its word's cell */
+  DR_NOTE_ABOVE_HEADER = 4,  /* a row above the header found (a title), kept: its first cell */
+  DR_NOTE_JOINED_HEADER = 5  /* a header found in several rows, names joined: its first line */
 } dr_note_kind;
 
 typedef struct dr_note {

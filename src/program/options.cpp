@@ -18,7 +18,8 @@ constexpr std::string_view kHelp = R"(Usage: deviation-rank [--utf-8 | --shift-j
        deviation-rank --top P [--people N] [--exact] [--header]
        deviation-rank --table [--people N] [--exact] [--header]
        deviation-rank --class [FILE] [--summary] [--total] [--sample]
-                      [--subjects A,B] [--keep-rows] [--separator comma|tab]
+                      [--subjects A,B] [--keep-rows] [--header-row N[-M]]
+                      [--separator comma|tab]
                       [--input-encoding utf-8|shift-jis] [--bom]
                       [--output FILE] [--people N] [--exact]
        deviation-rank --score-for H --mean M --sd S [--header]
@@ -92,6 +93,11 @@ Shift-JIS, as a spreadsheet saves or copies it):
                  average, total, max ... in Japanese or English, beside no
                  student's number) as a student; it is left out by default,
                  with a note
+  --header-row N[-M]   the header is the row on line N (or the rows on lines
+                 N to M, their names joined), instead of the one found: the
+                 first row above the students' that names the columns, a
+                 title above it passed over and kept, a row of group labels
+                 above it (a term over its tests) joined
   --separator comma|tab   the separator, instead of the header's
   --input-encoding utf-8|shift-jis   the encoding, instead of the bytes'
   --bom          a byte-order mark before UTF-8 output (the table or its
@@ -178,6 +184,7 @@ struct Given {
   std::optional<std::string_view> separator;
   std::optional<std::string_view> input_encoding;
   std::optional<std::string_view> subjects;
+  std::optional<std::string_view> header_row;
   std::vector<std::string_view> scores;  // the arguments that are not options
 };
 
@@ -232,6 +239,7 @@ const OptionRule kRules[] = {
     {"--separator", nullptr, nullptr, nullptr, &Given::separator},
     {"--input-encoding", nullptr, nullptr, nullptr, &Given::input_encoding},
     {"--subjects", nullptr, nullptr, nullptr, &Given::subjects},
+    {"--header-row", nullptr, nullptr, nullptr, &Given::header_row},
     {"--score-for", nullptr, &Given::score_for},
     {"--sd-for", nullptr, &Given::sd_for},
     {"--hensachi", nullptr, &Given::hensachi},
@@ -333,6 +341,28 @@ class ArgumentReader {
   std::string error_;
 };
 
+// "N" or "N-M": the header's lines, within their bounds.
+std::optional<HeaderLines> HeaderLinesOf(std::string_view text) {
+  const auto line = [](std::string_view digits) -> std::optional<std::uint32_t> {
+    std::uint32_t value = 0;
+    if (digits.empty() || digits.size() > 3) return std::nullopt;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+  };
+  const std::size_t dash = text.find('-');
+  const std::optional<std::uint32_t> first = line(text.substr(0, dash));
+  const std::optional<std::uint32_t> last =
+      dash == std::string_view::npos ? first : line(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || *last < *first || *last > kMostHeaderLine ||
+      *last - *first >= kMostHeaderRows) {
+    return std::nullopt;
+  }
+  return HeaderLines{*first, *last};
+}
+
 // The options of what was given, or the first reason they do not go
 // together.
 std::string Combine(const Given& given, Options& options) {
@@ -354,10 +384,10 @@ std::string Combine(const Given& given, Options& options) {
   if (given.hensachi && !given.sd_for) return "--hensachi goes with --sd-for";
   const bool class_only = given.summary || given.total || given.sample || given.bom ||
                           given.output || given.separator || given.input_encoding ||
-                          given.subjects || given.keep_rows;
+                          given.subjects || given.keep_rows || given.header_row;
   if (class_only && !given.class_mode) {
     return "--summary, --total, --sample, --bom, --output, --separator, --input-encoding, "
-           "--subjects and --keep-rows go with --class";
+           "--subjects, --keep-rows and --header-row go with --class";
   }
   const bool scripted = given.batch || given.table || given.top;
   if (given.header && !scripted && !given.score_for && !given.sd_for) {
@@ -400,6 +430,15 @@ std::string Combine(const Given& given, Options& options) {
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
       }
+    }
+    if (given.header_row) {
+      const std::optional<HeaderLines> lines = HeaderLinesOf(*given.header_row);
+      if (!lines) {
+        return "--header-row takes a line N, or lines N-M, from 1 to " +
+               std::to_string(kMostHeaderLine) + ", at most " + std::to_string(kMostHeaderRows) +
+               " lines";
+      }
+      settings.table.header = *lines;
     }
     settings.analysis.divisor = given.sample ? Divisor::kSample : Divisor::kPopulation;
     settings.analysis.total = given.total;

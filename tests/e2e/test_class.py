@@ -5,6 +5,7 @@ total and the sample's deviation, the output file, a file name in Japanese,
 and each table the reader refuses, with its line and column."""
 import os
 import shutil
+import statistics
 import subprocess
 import tempfile
 import unittest
@@ -120,6 +121,85 @@ class SummaryRows(unittest.TestCase):
         self.assertNotIn("summary", error_lines(kept))
 
 
+class SheetShapes(unittest.TestCase):
+    # Sheets as teachers keep them, each in UTF-8, Shift-JIS with CR LF and
+    # UTF-16 tab-separated text (a spreadsheet's "Unicode text"); the 偏差値
+    # and ranks checked against a computation from the students alone.
+    STUDENTS = [("0012", "青木", [72, 80]), ("0013", "井上", [60, 55]), ("0014", "上田", [90, 85]),
+                ("0015", "江藤", [66, 71])]
+    SHAPES = {
+        # A title and a blank row above the header, the average below.
+        "titled": ("2学期期末テスト　3年2組,,,\n,,,\n番号,名前,国語,数学\n{rows}平均,,72,72.8\n",
+                   ["国語", "数学"], 4),
+        # A header of two rows, the term's label spanning its two tests.
+        "two rows": ("番号,名前,1学期,\n,,中間,期末\n{rows}", ["1学期 中間", "1学期 期末"], 3),
+    }
+    ENCODINGS = {
+        "utf-8": lambda text: text.encode(),
+        "shift-jis": lambda text: text.replace("\n", "\r\n").encode("cp932"),
+        "utf-16": lambda text: b"\xff\xfe" + text.replace(",", "\t").encode("utf-16-le"),
+    }
+
+    @staticmethod
+    def decoded(output):
+        if output.startswith(b"\xff\xfe"):
+            return output[2:].decode("utf-16-le").replace("\t", ",")
+        try:
+            return output.decode()
+        except UnicodeDecodeError:
+            return output.decode("cp932").replace("\r\n", "\n")
+
+    def rows_text(self, unit):
+        return "".join(f"{number},{name},{a}{unit},{b}\n" for number, name, (a, b) in self.STUDENTS)
+
+    def test_each_shape_in_each_encoding(self):
+        for (shape, (template, subjects, header_line)), (encoding, encode) in (
+                (s, e) for s in self.SHAPES.items() for e in self.ENCODINGS.items()):
+            with self.subTest(shape=shape, encoding=encoding):
+                # A unit after the first subject's scores (72点) reads as the score.
+                sheet = template.format(rows=self.rows_text("点"))
+                done = deviation_rank("--class", stdin=encode(sheet))
+                self.assertEqual(done.returncode, 0, error_lines(done))
+                lines = self.decoded(done.stdout).splitlines()
+                header = lines.index(next(l for l in lines if l.startswith("番号,")))
+                self.assertEqual(lines[:header], [l for l in sheet.splitlines()[:header] if l.strip(",")])
+                names = lines[header].split(",")
+                for s, subject in enumerate(subjects):
+                    scores = [marks[s] for _, _, marks in self.STUDENTS]
+                    mean = statistics.fmean(scores)
+                    sd = statistics.pstdev(scores)
+                    at = names.index(subject + " 偏差値")
+                    for k, (number, _, marks) in enumerate(self.STUDENTS):
+                        cells = lines[header + 1 + k].split(",")
+                        self.assertEqual(cells[0], number)  # leading zeros kept
+                        self.assertAlmostEqual(float(cells[at]), 50 + 10 * (marks[s] - mean) / sd,
+                                               delta=0.005 + 1e-9)
+                        self.assertEqual(int(cells[at + 2]), 1 + sum(x > marks[s] for x in scores))
+                said = error_lines(done)
+                if shape == "titled":
+                    self.assertIn("line 1, cell A: 2学期期末テスト　3年2組 is above the header", said)
+                    self.assertIn("line 8, cell A (番号): 平均 is a summary of the class", said)
+                    self.assertEqual(lines[-1], "平均,,72,,,,72.8,,,")
+                else:
+                    self.assertIn("lines 1 to 2 are the header, their names joined: 番号, 名前, "
+                                  "1学期 中間, 1学期 期末", said)
+
+    def test_no_header_is_refused(self):
+        for encoding, encode in self.ENCODINGS.items():
+            with self.subTest(encoding=encoding):
+                done = deviation_rank("--class", stdin=encode(self.rows_text("")))
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(error_lines(done),
+                                 "deviation-rank: line 1: a row of scores with no header row "
+                                 "naming the columns above it (--header-row names the header's "
+                                 "line)\n")
+        # Named, the first row is the header, numbers and all.
+        named = deviation_rank("--class", "--header-row", "1",
+                               stdin=self.rows_text("").encode())
+        self.assertEqual(named.returncode, 0)
+        self.assertIn(",青木,72,72 偏差値,", named.stdout.decode().splitlines()[0])
+
+
 class OutputFile(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -174,7 +254,7 @@ class RefusedTables(unittest.TestCase):
         (b"a,b\n1," + b"9" * 70000 + b"\n", "line 2, cell B (b): a cell longer than 65536 bytes"),
         (b",".join(b"c%d" % i for i in range(5000)) + b"\n1\n",
          "line 1, cell FAO: more than 4096 cells in a row"),
-        ("名前,数学,数学\n1,2,3\n".encode(), "line 1, cell C (数学): a header name used twice"),
+        ("名前,数学,数学\n1,2,3\n".encode(), "line 1, cell C (数学): a header name used twice, also in cell B"),
     ]
 
     def test_one_line_with_its_place(self):

@@ -74,13 +74,18 @@ TEST(ClassAnalysis, CellScores) {
       {"欠席", std::nullopt},
       {"－", std::nullopt},
       {"＊", std::nullopt},
-      {"70点", std::nullopt},
+      {"70点", 70},
+      {"７２ 点 ", 72},
+      {"点", std::nullopt},
+      {"70点満点", std::nullopt},
+      {"70点点", std::nullopt},
       {"1e400", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(CellScore(c.cell, TableEncoding::kUtf8), c.score) << c.cell;
   // In Shift-JIS: ７２．５ and －３.
   EXPECT_EQ(CellScore("\x82\x56\x82\x51\x81\x44\x82\x54", TableEncoding::kShiftJis), 72.5);
   EXPECT_EQ(CellScore("\x81\x7C\x82\x52", TableEncoding::kShiftJis), -3);
+  EXPECT_EQ(CellScore("72\x93\x5F", TableEncoding::kShiftJis), 72);  // 72点
 }
 
 TEST(ClassAnalysis, RanksTiesAndMissingScores) {

@@ -354,8 +354,8 @@ TEST(Interface, ClassRefusalsSayWhere) {
        "line 2, cell C: the row has more cells than the header",
        "2 行目 C 列: 見出しより多くのセルがあります"},
       {"name,name\nA,70\n", DR_TABLE_DUPLICATE_HEADER, 1, 2, 0, "name",
-       "line 1, cell B (name): a header name used twice",
-       "1 行目 B 列（name）: 同じ見出しが 2 つあります"},
+       "line 1, cell B (name): a header name used twice, also in cell A",
+       "1 行目 B 列（name）: 同じ見出しが 2 つあります（A 列にも）"},
       // A header name longer than a message quotes is cut at a character.
       {"名前,あいうえおかきくけこさしすせそ\n青木,\"70\n", DR_TABLE_UNTERMINATED_QUOTE, 2, 2, 4,
        "あいうえおかきくけこさしす...",

@@ -77,10 +77,12 @@ TEST(TableReader, Encodings) {
   EXPECT_EQ(sjis.encoding, TableEncoding::kShiftJis);
   EXPECT_EQ(Cells(sjis), (Grid{{"\x96\xBC\x91\x4F", "\x90\x94\x8A\x77"}, {"\x95\x5C", "70"}}));
   // Given: ASCII reads as either.
-  EXPECT_EQ(ReadTable("a\n1\n", {.separator = {}, .encoding = TableEncoding::kShiftJis}).encoding,
-            TableEncoding::kShiftJis);
+  EXPECT_EQ(
+      ReadTable("a\n1\n", {.separator = {}, .encoding = TableEncoding::kShiftJis, .header = {}})
+          .encoding,
+      TableEncoding::kShiftJis);
   // Forced separators.
-  EXPECT_EQ(Cells(ReadTable("a\tb,c\n1\t2,3\n", {.separator = ',', .encoding = {}})),
+  EXPECT_EQ(Cells(ReadTable("a\tb,c\n1\t2,3\n", {.separator = ',', .encoding = {}, .header = {}})),
             (Grid{{"a\tb", "c"}, {"1\t2", "3"}}));
 }
 
@@ -117,12 +119,13 @@ TEST(TableReader, RefusedWithTheirPlace) {
       {std::string("名前,数学\n青木,7") + '\0' + "\n", Reason::kNulByte,
        "line 2, cell B, character 5 (数学): a NUL byte"},
       {"a,数学,数学\n1,2,3\n", Reason::kDuplicateHeader,
-       "line 1, cell C (数学): a header name used twice"},
+       "line 1, cell C (数学): a header name used twice, also in cell B"},
       // The header's examples.
       {"名前,数学\n青木,\"70\n", Reason::kUnterminatedQuote,
        "line 2, cell B, character 4 (数学): a quoted cell is not closed"},
       // Blank lines before the header count.
-      {"\n\na,a\n1,2\n", Reason::kDuplicateHeader, "line 3, cell B (a): a header name used twice"},
+      {"\n\na,a\n1,2\n", Reason::kDuplicateHeader,
+       "line 3, cell B (a): a header name used twice, also in cell A"},
   };
   for (const auto& c : cases) {
     try {
