@@ -20,6 +20,13 @@ set_target_properties(deviation-rank-shared PROPERTIES
   LINKER_LANGUAGE CXX PUBLIC_HEADER ${interface_header})
 target_link_options(deviation-rank-shared PRIVATE
   -Wl,--version-script=${PROJECT_SOURCE_DIR}/src/interface/exports.map -Wl,--no-undefined)
+set(workbook_link_flags ${DEVIATION_RANK_WORKBOOK_LIBRARIES})
+list(TRANSFORM workbook_link_flags PREPEND -l)
+list(JOIN workbook_link_flags " " WORKBOOK_LINK_FLAGS)
+# The workbook's libraries, by name: linked into the shared library, and
+# linked by the static library's users.
+target_link_libraries(deviation-rank-shared PRIVATE ${DEVIATION_RANK_WORKBOOK_LIBRARIES})
+target_link_libraries(deviation-rank-static INTERFACE ${DEVIATION_RANK_WORKBOOK_LIBRARIES})
 set_property(TARGET deviation-rank-shared APPEND PROPERTY
   LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/interface/exports.map)
 set_target_properties(deviation-rank-static PROPERTIES

@@ -5,6 +5,8 @@
 #include "calculator/calculator.h"
 #include "classroom/class_labels.h"
 #include "numeric/shortest_text.h"
+#include "text/shift_jis.h"
+#include "workbook/workbook.h"
 
 namespace deviation_rank {
 
@@ -102,6 +104,12 @@ void AppendResults(std::string& out, const ScoreResult& result, const ClassOutpu
   if (options.exact) cell(AnswerText(ExactTopPercent(result.hensachi), buffer));
 }
 
+// The table with the results in the table's encoding (UTF-8 for UTF-16),
+// handed to write in blocks that each end at a row's end.
+void WriteCells(const Table& table, const ClassAnalysis& analysis,
+                const ClassOutputOptions& options,
+                const std::function<void(std::string_view)>& write);
+
 // UTF-8 text in UTF-16, the byte-order mark first where asked.
 std::string InUtf16(Utf16 order, std::string_view utf8, bool mark) {
   std::string out(mark ? (order == Utf16::kLittleEndian ? kUtf16LeMark : kUtf16BeMark) : "");
@@ -119,15 +127,62 @@ std::string ClassTableText(const Table& table, const ClassAnalysis& analysis,
 
 void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
                      const ClassOutputOptions& options,
-                     const std::function<void(std::string_view)>& write_utf8) {
+                     const std::function<void(std::string_view)>& write) {
+  if (!table.utf16) return WriteCells(table, analysis, options, write);
   // A UTF-16 table goes back as UTF-16, its byte-order mark first; each
   // block ends at a row's end, so at a character's.
   bool first_block = true;
-  const std::function<void(std::string_view)> write =
-      !table.utf16 ? write_utf8 : [&](std::string_view block) {
-        write_utf8(InUtf16(*table.utf16, block, first_block));
-        first_block = false;
-      };
+  WriteCells(table, analysis, options, [&](std::string_view block) {
+    write(InUtf16(*table.utf16, block, first_block));
+    first_block = false;
+  });
+}
+
+std::string ClassWorkbook(const Table& table, const ClassAnalysis& analysis,
+                          const ClassOutputOptions& options, const std::string& sheet_name) {
+  WorkbookWriter book(sheet_name);
+  // The table's text read back a row at a time, as it is made.
+  constexpr std::size_t kUnbounded = SIZE_MAX;
+  TableParser parser(table.separator, TableEncoding::kUtf8, {kUnbounded, kUnbounded});
+  std::vector<std::string> cells;
+  std::vector<std::string_view> row;
+  const auto drain = [&] {
+    for (;;) {
+      const TableParser::Event event = parser.Next();
+      if (event.kind == TableParser::Event::Kind::kCell) {
+        cells.emplace_back(event.text);
+      } else if (event.kind == TableParser::Event::Kind::kRowEnd) {
+        row.assign(cells.begin(), cells.end());
+        book.Row(row);
+        cells.clear();
+      } else {
+        return;  // more input wanted, or the end
+      }
+    }
+  };
+  ClassOutputOptions plain = options;
+  plain.byte_order_mark = false;
+  bool first_block = true;
+  std::string utf8;
+  WriteCells(table, analysis, plain, [&](std::string_view block) {
+    utf8 = table.encoding == TableEncoding::kShiftJis ? ShiftJisToUtf8(block) : std::string(block);
+    if (first_block && std::string_view(utf8).starts_with(kByteOrderMark)) {
+      utf8.erase(0, kByteOrderMark.size());
+    }
+    first_block = false;
+    parser.Feed(utf8);
+    drain();
+  });
+  parser.Finish();
+  drain();
+  return book.Finish();
+}
+
+namespace {
+
+void WriteCells(const Table& table, const ClassAnalysis& analysis,
+                const ClassOutputOptions& options,
+                const std::function<void(std::string_view)>& write) {
   const ColumnNames names = NamesFor(table);
   const char separator = table.separator;
   const std::string_view line_end = table.line_end;
@@ -217,6 +272,8 @@ void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
   }
   write(out);
 }
+
+}  // namespace
 
 std::string ClassSummaryText(const Table& table, const ClassAnalysis& analysis,
                              bool byte_order_mark) {

@@ -48,6 +48,13 @@ void WriteClassTable(const Table& table, const ClassAnalysis& analysis,
                      const ClassOutputOptions& options,
                      const std::function<void(std::string_view)>& write);
 
+// The table with the results as a workbook of one sheet, named sheet_name:
+// the same cells as the table's text, in UTF-8, the rows above the header
+// (a title) and all; numbers as numbers, a student's number (0012) as it was
+// written (workbook.h). Raises EWorkbookError where the build writes none.
+std::string ClassWorkbook(const Table& table, const ClassAnalysis& analysis,
+                          const ClassOutputOptions& options, const std::string& sheet_name);
+
 // A header line and one line per subject: count, mean, standard deviation,
 // lowest, highest, median and missing cells, each number in the fewest
 // digits that read back as it (shortest_text.h); in the table's encoding,

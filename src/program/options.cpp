@@ -19,7 +19,7 @@ constexpr std::string_view kHelp = R"(Usage: deviation-rank [--utf-8 | --shift-j
        deviation-rank --table [--people N] [--exact] [--header]
        deviation-rank --class [FILE] [--summary] [--total] [--sample]
                       [--subjects A,B] [--keep-rows] [--header-row N[-M]]
-                      [--separator comma|tab]
+                      [--sheet NAME|N] [--separator comma|tab]
                       [--input-encoding utf-8|shift-jis] [--bom]
                       [--output FILE] [--people N] [--exact]
        deviation-rank --score-for H --mean M --sd S [--header]
@@ -98,6 +98,8 @@ Shift-JIS, as a spreadsheet saves or copies it):
                  first row above the students' that names the columns, a
                  title above it passed over and kept, a row of group labels
                  above it (a term over its tests) joined
+  --sheet NAME|N the sheet of a workbook (.xlsx) to read, by name or number
+                 from 1, instead of the first that holds scores
   --separator comma|tab   the separator, instead of the header's
   --input-encoding utf-8|shift-jis   the encoding, instead of the bytes'
   --bom          a byte-order mark before UTF-8 output (the table or its
@@ -185,6 +187,7 @@ struct Given {
   std::optional<std::string_view> input_encoding;
   std::optional<std::string_view> subjects;
   std::optional<std::string_view> header_row;
+  std::optional<std::string_view> sheet;
   std::vector<std::string_view> scores;  // the arguments that are not options
 };
 
@@ -240,6 +243,7 @@ const OptionRule kRules[] = {
     {"--input-encoding", nullptr, nullptr, nullptr, &Given::input_encoding},
     {"--subjects", nullptr, nullptr, nullptr, &Given::subjects},
     {"--header-row", nullptr, nullptr, nullptr, &Given::header_row},
+    {"--sheet", nullptr, nullptr, nullptr, &Given::sheet},
     {"--score-for", nullptr, &Given::score_for},
     {"--sd-for", nullptr, &Given::sd_for},
     {"--hensachi", nullptr, &Given::hensachi},
@@ -384,10 +388,10 @@ std::string Combine(const Given& given, Options& options) {
   if (given.hensachi && !given.sd_for) return "--hensachi goes with --sd-for";
   const bool class_only = given.summary || given.total || given.sample || given.bom ||
                           given.output || given.separator || given.input_encoding ||
-                          given.subjects || given.keep_rows || given.header_row;
+                          given.subjects || given.keep_rows || given.header_row || given.sheet;
   if (class_only && !given.class_mode) {
     return "--summary, --total, --sample, --bom, --output, --separator, --input-encoding, "
-           "--subjects, --keep-rows and --header-row go with --class";
+           "--subjects, --keep-rows, --header-row and --sheet go with --class";
   }
   const bool scripted = given.batch || given.table || given.top;
   if (given.header && !scripted && !given.score_for && !given.sd_for) {
@@ -439,6 +443,10 @@ std::string Combine(const Given& given, Options& options) {
                " lines";
       }
       settings.table.header = *lines;
+    }
+    if (given.sheet) {
+      if (given.sheet->empty()) return "--sheet takes a sheet's name or its number from 1";
+      settings.sheet.name = *given.sheet;
     }
     settings.analysis.divisor = given.sample ? Divisor::kSample : Divisor::kPopulation;
     settings.analysis.total = given.total;

@@ -34,6 +34,17 @@ int ReadStandardInput(platform::Streams& streams, std::string& bytes) {
   }
 }
 
+// A file name that asks for a workbook: it ends in .xlsx, in any case.
+bool IsWorkbookName(std::string_view name) {
+  constexpr std::string_view kExtension = ".xlsx";
+  if (name.size() < kExtension.size()) return false;
+  const std::string_view end = name.substr(name.size() - kExtension.size());
+  for (std::size_t k = 0; k < end.size(); ++k) {
+    if ((end[k] | 0x20) != kExtension[k]) return false;
+  }
+  return true;
+}
+
 void Report(platform::Streams& streams, const Table& table, const ClassAnalysis& analysis) {
   Say(streams, SubjectsText(table, analysis));
   for (const ClassNote& note : analysis.notes) {
@@ -60,10 +71,27 @@ int ReadAnalyseWrite(const ClassSettings& settings, platform::Streams& streams) 
                      ": could not be read (error " + std::to_string(error) + ")");
     return kFailed;
   }
+  // A workbook's sheet is read as its table's text.
+  std::string sheet_name = "Sheet1";
+  const bool sheet_given = !settings.sheet.name.empty() || settings.sheet.number > 0;
+  if (KindOf(bytes) != FileKind::kText) {
+    WorkbookSheet sheet = ReadWorkbookSheet(bytes, settings.sheet);
+    for (const std::string& note : sheet.notes) Say(streams, note);
+    bytes = std::move(sheet.csv);
+    sheet_name = std::move(sheet.name);
+  } else if (sheet_given) {
+    Say(streams, "--sheet chooses a sheet of a workbook, and the input is text");
+    return kFailed;
+  }
   const Table table = ReadTable(bytes, settings.table);
   std::string().swap(bytes);  // the table holds what it needs
   const ClassAnalysis analysis = AnalyseClass(table, settings.analysis);
   Report(streams, table, analysis);
+  const bool to_workbook = IsWorkbookName(settings.output);
+  if (to_workbook && settings.summary) {
+    Say(streams, "--summary writes text: name the --output file .csv or .txt");
+    return kFailed;
+  }
   if (settings.output.empty()) {
     // To standard output, in blocks as they are made.
     bool taken = streams.OpenOutput().opened;
@@ -86,7 +114,9 @@ int ReadAnalyseWrite(const ClassSettings& settings, platform::Streams& streams) 
   const auto put = [&](std::string_view block) {
     if (written == platform::kNoError) written = file.Write(block);
   };
-  if (settings.summary) {
+  if (to_workbook) {
+    put(ClassWorkbook(table, analysis, settings.results, sheet_name));
+  } else if (settings.summary) {
     put(ClassSummaryText(table, analysis, settings.results.byte_order_mark));
   } else {
     WriteClassTable(table, analysis, settings.results, put);

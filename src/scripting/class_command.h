@@ -6,8 +6,10 @@
 //   deviation-rank --class scores.csv > results.csv
 //   deviation-rank --class --summary --total < scores.tsv
 //
-// The table comes from a file or standard input and goes to standard output
-// or, with --output, to a file that is written whole or not at all. Standard
+// The table comes from a file or standard input, as text or as a workbook
+// (.xlsx: a sheet of it, workbook.h), and goes to standard output or, with
+// --output, to a file that is written whole or not at all: a workbook where
+// its name ends in .xlsx. Standard
 // error names the subjects chosen, each missing score (line, cell, text)
 // and each subject without 偏差値; none of these changes the exit code.
 // Every failure of the class mode is reported here, in one line on
@@ -30,6 +32,7 @@
 #include "classroom/class_output.h"
 #include "classroom/table_reader.h"
 #include "platform/platform.h"
+#include "workbook/workbook.h"
 
 namespace deviation_rank {
 
@@ -40,6 +43,7 @@ struct ClassSettings {
   TableOptions table;
   ClassOptions analysis;
   ClassOutputOptions results;
+  SheetChoice sheet;  // of a workbook; none given: found
 };
 
 // Runs the class mode; returns the exit code: 0, 1 where the input, the

@@ -36,6 +36,9 @@ DIALOGUE_HEADER = (ROOT / "src" / "dialogue" / "dialogue.h").read_text(encoding=
 FIXTURES = {"scores.txt": "70\n45.5\n0\n", "raw.txt": "72\n50\n",
             "class.csv": "名前,数学\n青木,50\n伊藤,70\n上田,90\n"}
 
+# The workbook that examples name: the class LibreOffice saved.
+WORKBOOKS = {"book.xlsx": Path(__file__).resolve().parent / "workbooks" / "libreoffice-class.xlsx"}
+
 LOCATION = re.compile(r" の [0-9A-F]{8} で")
 
 
@@ -51,6 +54,8 @@ class Shell:
         self.folder = tempfile.mkdtemp()
         for name, text in FIXTURES.items():
             Path(self.folder, name).write_text(text)
+        for name, source in WORKBOOKS.items():
+            shutil.copy(source, Path(self.folder, name))
         bin_folder = Path(self.folder, "bin")
         bin_folder.mkdir()
         launcher = bin_folder / "deviation-rank"

@@ -148,7 +148,8 @@ class UsageErrors(unittest.TestCase):
         (["--class", "--header"],
          "--header goes with --batch, --top, --table, --score-for or --sd-for"),
         (["--total"], "--summary, --total, --sample, --bom, --output, --separator, "
-                      "--input-encoding, --subjects, --keep-rows and --header-row go with --class"),
+                      "--input-encoding, --subjects, --keep-rows, --header-row and --sheet go with "
+                      "--class"),
         (["--class", "--header-row", "0"], "--header-row takes a line N, or lines N-M, from 1 to "
                                            "100, at most 3 lines"),
         (["--class", "--header-row", "2-5"], "--header-row takes a line N, or lines N-M, from 1 "

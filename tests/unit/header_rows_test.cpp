@@ -93,10 +93,12 @@ TEST(HeaderRows, FoundAsAPersonReadsTheSheet) {
 
 TEST(HeaderRows, GivenLinesAreTakenAsTheyAre) {
   // Numbers for names: the header found would be none; given, it is read.
-  const Read quizzes = ReadOf("番号,1,2\n1,7,8\n2,9,6\n", {.header = HeaderLines{1, 1}});
+  const Read quizzes = ReadOf("番号,1,2\n1,7,8\n2,9,6\n",
+                              {.separator = {}, .encoding = {}, .header = HeaderLines{1, 1}});
   EXPECT_EQ(quizzes.names, (Names{"番号", "1", "2"}));
   // The title kept above the header given.
-  const Read titled = ReadOf("題,,\n名前,国語,数学\n青木,1,2\n", {.header = HeaderLines{2, 2}});
+  const Read titled = ReadOf("題,,\n名前,国語,数学\n青木,1,2\n",
+                             {.separator = {}, .encoding = {}, .header = HeaderLines{2, 2}});
   EXPECT_EQ(titled.above, Lines{1});
   EXPECT_EQ(titled.names, (Names{"名前", "国語", "数学"}));
 }
@@ -120,16 +122,16 @@ TEST(HeaderRows, NoHeaderIsRefusedWithItsPlace) {
        "line 3: a row of scores with no header row naming the columns above it (--header-row "
        "names the header's line)"},
       {"a,b\n1,2\n",
-       {.header = HeaderLines{5, 5}},
+       {.separator = {}, .encoding = {}, .header = HeaderLines{5, 5}},
        TableRefusal::kNoHeaderLine,
        "line 5: no row begins on the header's line"},
       {"a,b\n\n1,2\n",
-       {.header = HeaderLines{2, 2}},
+       {.separator = {}, .encoding = {}, .header = HeaderLines{2, 2}},
        TableRefusal::kNoHeaderLine,
        "line 2: no row begins on the header's line"},
       // Joined names meeting: both cells named.
       {"国語,,国語\n中間,,中間\n1,2,3\n",
-       {.header = HeaderLines{1, 2}},
+       {.separator = {}, .encoding = {}, .header = HeaderLines{1, 2}},
        TableRefusal::kDuplicateHeader,
        "line 2, cell C (国語 中間): a header name used twice, also in cell A"},
   };
