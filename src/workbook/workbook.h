@@ -32,7 +32,7 @@ namespace deviation_rank {
 
 class ZipWriter;
 
-inline constexpr std::size_t kMostSharedStrings = std::size_t{1} << 22;  // strings a workbook
+inline constexpr std::size_t kMostSharedStrings = std::size_t{1} << 20;  // strings a workbook
 inline constexpr std::size_t kMostSheetCells = std::size_t{1} << 28;     // cells a sheet
 inline constexpr std::size_t kMostSheetRows = 1048576;                   // as Excel's sheet
 inline constexpr std::size_t kMostSheetColumns = 16384;                  // A ... XFD
