@@ -3,16 +3,21 @@
 every two-decimal score from -100.00 to 900.00, and a seeded sample of scores
 from 10^16 to 10^300 (both signs, in several written forms) and of long tokens
 (up to 4,800 digits, with an exponent that brings them back into range); the
-inputs come from workloads.py.
+inputs come from workloads.py. Then the class of a sample workbook (the one
+LibreOffice saved, tests/e2e/workbooks/) through both, as text and as the
+workbook each writes.
 
   python3 tools/compare-builds.py PROGRAM_A PROGRAM_B [--runner-b "qemu-aarch64 -L /usr/aarch64-linux-gnu"]
 
 Exits 1 when any output differs, naming the first differing line.
 """
 import argparse
+import os
 import shlex
 import subprocess
 import sys
+import tempfile
+from pathlib import Path
 
 from workloads import large_and_long, sweep
 
@@ -39,7 +44,31 @@ def main():
                      min(len(lines_a), len(lines_b)))
         print(f"{name}: DIFFERENT (exit codes {a.returncode} and {b.returncode}), "
               f"first at output line {first + 1}")
+    failed = not same_workbook_results(args) or failed
     sys.exit(1 if failed else 0)
+
+
+SAMPLE_WORKBOOK = (Path(__file__).resolve().parents[1] / "tests" / "e2e" / "workbooks"
+                   / "libreoffice-class.xlsx")
+
+
+def same_workbook_results(args):
+    """Whether both builds give the sample workbook's class the same bytes."""
+    outputs = []
+    with tempfile.TemporaryDirectory() as folder:
+        for which, (program, runner) in enumerate(((args.program_a, ""),
+                                                   (args.program_b, args.runner_b))):
+            written = os.path.join(folder, f"{which}.xlsx")
+            command = shlex.split(runner) + [program, "--class", str(SAMPLE_WORKBOOK)]
+            text = subprocess.run(command, capture_output=True, check=False)
+            book = subprocess.run(command + ["--output", written], capture_output=True,
+                                  check=False)
+            outputs.append((text.returncode, text.stdout, text.stderr, book.returncode,
+                            Path(written).read_bytes() if book.returncode == 0 else b""))
+    same = outputs[0] == outputs[1] and outputs[0][0] == 0 and outputs[0][3] == 0
+    print(f"sample workbook: {'identical' if same else 'DIFFERENT'}, "
+          f"{len(outputs[0][1])} bytes of text and {len(outputs[0][4])} of workbook")
+    return same
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ cmake --workflow --preset fuzz
 findings=build/fuzz/findings
 mkdir -p "$findings"
 status=0
-for target in number_reader number_text table_reader dialogue; do
+for target in number_reader number_text table_reader workbook dialogue; do
   scratch=$(mktemp -d)
   echo "== $target: ${seconds} s"
   if ! build/fuzz/fuzz/${target}_fuzz -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \

@@ -31,7 +31,7 @@ TIDY = ("番号,名前,1学期 中間,1学期 期末,2学期 中間,2学期 期�
         "0015,江藤,66,71,58,88\n0016,小野,81,62,93,67\n")
 
 
-def workbook(sheet_xml, shared_strings=None, members=None):
+def workbook(sheet_xml, shared_strings=None, members=None, workbook_properties=""):
     """A workbook of one sheet, its parts as given, made with zipfile."""
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as book:
@@ -41,11 +41,13 @@ def workbook(sheet_xml, shared_strings=None, members=None):
                       'package/2006/relationships"><Relationship Id="rId1" '
                       'Target="xl/workbook.xml"/></Relationships>')
         book.writestr("xl/workbook.xml", f'<workbook xmlns="{MAIN}" xmlns:r="{RELATIONSHIPS}">'
-                      '<sheets><sheet name="成績" sheetId="1" r:id="rId1"/></sheets></workbook>')
+                      f'{workbook_properties}<sheets><sheet name="成績" sheetId="1" r:id="rId1"/>'
+                      '</sheets></workbook>')
         book.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="http://schemas.'
                       'openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" '
                       'Target="worksheets/sheet1.xml"/><Relationship Id="rId2" '
-                      'Target="sharedStrings.xml"/></Relationships>')
+                      'Target="sharedStrings.xml"/><Relationship Id="rId3" '
+                      'Target="styles.xml"/></Relationships>')
         if shared_strings is not None:
             book.writestr("xl/sharedStrings.xml", shared_strings)
         for name, data in (members or {}).items():
@@ -135,6 +137,39 @@ class Workbooks(unittest.TestCase):
                     self.assertEqual(lines[-2], "平均" + "," * 18)
                     self.assertIn("sheet 3年2組, cell C10: a formula whose value the workbook "
                                   "does not hold, read as blank", said)
+
+    def test_cells_as_the_sheet_shows_them(self):
+        styles = (f'<styleSheet xmlns="{MAIN}"><numFmts count="3">'
+                  '<numFmt numFmtId="164" formatCode="yyyy/m/d h:mm"/>'
+                  '<numFmt numFmtId="165" formatCode="[$-411]ggge&quot;年&quot;m&quot;月&quot;d'
+                  '&quot;日&quot;"/><numFmt numFmtId="166" formatCode="0.0&quot;点&quot;"/>'
+                  '</numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/>'
+                  '<xf numFmtId="20"/><xf numFmtId="165"/><xf numFmtId="166"/></cellXfs>'
+                  '</styleSheet>')
+        cells = ('<c r="A{r}" t="inlineStr"><is><t>s{r}</t></is></c><c r="B{r}"><v>{r}0</v></c>'
+                 '<c r="C{r}" s="{s}"><v>{v}</v></c>')
+        # Serials 59 and 61 stand either side of 1900-02-29, which the 1900 system counts
+        # and never was; 1904 is a leap year.
+        values = [(1, 46000), (2, 46000.75), (3, 0.5), (4, 1), (5, 72.5), (1, 59), (1, 61)]
+        rows = "".join(f'<row r="{r}">' + cells.format(r=r, s=s, v=v) + "</row>"
+                       for r, (s, v) in enumerate(values, start=2))
+        xml = (f'<worksheet xmlns="{MAIN}"><sheetData><row r="1"><c r="A1" t="inlineStr"><is>'
+               '<t>名前</t></is></c><c r="B1" t="inlineStr"><is><t>数学</t></is></c><c r="C1" '
+               't="inlineStr"><is><t>日</t></is></c></row>' + rows + "</sheetData></worksheet>")
+        for properties, shown in (
+                ("", ["2025/12/9", "2025/12/9 18:00", "12:00", "1900/1/1", "72.5", "1900/2/28",
+                      "1900/3/1"]),
+                ('<workbookPr date1904="1"/>', ["2029/12/10", "2029/12/10 18:00", "12:00",
+                                                "1904/1/2", "72.5", "1904/2/29", "1904/3/2"])):
+            with self.subTest(properties=properties):
+                book = workbook(xml, members={"xl/styles.xml": styles},
+                                workbook_properties=properties)
+                done = deviation_rank("--class", stdin=book)
+                self.assertEqual(done.returncode, 0, error_lines(done))
+                lines = done.stdout.decode().splitlines()
+                self.assertEqual([line.split(",")[-1] for line in lines[1:]], shown)
+                # The dates are no subject; the number shown with its unit is one, as its value.
+                self.assertIn("subjects: 数学\n", error_lines(done))
 
     def test_the_sheet_chosen(self):
         path = str(WORKBOOKS / "libreoffice-class.xlsx")
