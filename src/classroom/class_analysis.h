@@ -97,13 +97,25 @@ struct ScoreResult {
 
 // What a user should hear of: a missing score (its cell), a subject
 // without 偏差値, a row that summarises the class (its word's cell), a row
-// above the header found (its first cell), or a header found in several
-// rows whose names were joined (its first line).
+// above the header found (its first cell), a header found in several
+// rows whose names were joined (its first line), the sheet of a workbook
+// read (its name, number and the sheets'), or a formula of it without a
+// saved value (its cell).
 struct ClassNote {
-  enum class Kind { kMissingScore, kNoHensachi, kSummaryRow, kAboveHeader, kJoinedHeader };
+  enum class Kind {
+    kMissingScore,
+    kNoHensachi,
+    kSummaryRow,
+    kAboveHeader,
+    kJoinedHeader,
+    kSheet,
+    kFormulaWithoutValue,
+  };
   Kind kind;
-  std::size_t subject;    // in ClassAnalysis::subjects (kMissingScore, kNoHensachi)
-  std::int64_t line;      // the row's line, from 1 (not for kNoHensachi)
+  std::size_t subject;    // in ClassAnalysis::subjects (kMissingScore, kNoHensachi);
+                          // kSheet: the sheet's number, from 1
+  std::int64_t line;      // the row's line, from 1 (not for kNoHensachi); kSheet: the
+                          // workbook's sheets
   std::int64_t cell;      // the cell's column, from 1 (A)
   std::string_view text;  // the cell as it is
 };

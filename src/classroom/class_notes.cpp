@@ -26,9 +26,42 @@ bool Blank(std::string_view text) {
 
 }  // namespace
 
+void NoteSheet(ClassAnalysis& analysis, const WorkbookSheet& sheet) {
+  analysis.notes.insert(analysis.notes.begin(),
+                        {ClassNote::Kind::kSheet, sheet.number,
+                         static_cast<std::int64_t>(sheet.sheets), 0, sheet.name});
+  for (const SheetCell& cell : sheet.formulas_without_value) {
+    analysis.notes.push_back({ClassNote::Kind::kFormulaWithoutValue, 0,
+                              static_cast<std::int64_t>(cell.row),
+                              static_cast<std::int64_t>(cell.column), sheet.name});
+  }
+}
+
 std::string NoteText(const Table& table, const ClassAnalysis& analysis, const ClassNote& note,
                      Language language) {
   const bool ja = language == Language::kJapanese;
+  if (note.kind == ClassNote::Kind::kSheet) {
+    const std::string name(note.text);
+    return ja ? "シート「" + name + "」（" + std::to_string(note.line) + " 枚のうち " +
+                    std::to_string(note.subject) + " 枚目）を読みました（--sheet でほかのシート）"
+              : "read sheet " + name + " (" + std::to_string(note.subject) + " of " +
+                    std::to_string(note.line) + "; --sheet chooses another)";
+  }
+  if (note.kind == ClassNote::Kind::kFormulaWithoutValue) {
+    const bool named = note.cell >= 1 && static_cast<std::size_t>(note.cell) <= table.header.size();
+    const TablePlace place{
+        .line = note.line,
+        .cell = note.cell,
+        .character = 0,
+        .name = named ? HeaderInUtf8(table, static_cast<std::size_t>(note.cell - 1)) : ""};
+    return ja ? PlaceText(place, language) +
+                    ": 数式の値がブックに保存されていないので、空欄として読みました"
+                    "（表計算ソフトで開いて保存し直すと、値も保存されます）"
+              : PlaceText(place, language) +
+                    ": a formula whose value the workbook does not hold, read as blank (open "
+                    "the workbook in a spreadsheet and save it, so that its values are saved "
+                    "with it)";
+  }
   if (note.kind == ClassNote::Kind::kAboveHeader) {
     const TablePlace place{.line = note.line, .cell = note.cell, .character = 0, .name = {}};
     const std::string text = QuotedCell(InUtf8(table, note.text));

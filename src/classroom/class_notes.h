@@ -31,8 +31,14 @@
 #include "classroom/class_analysis.h"
 #include "classroom/table_place.h"
 #include "classroom/table_reader.h"
+#include "workbook/workbook.h"
 
 namespace deviation_rank {
+
+// The notes of a workbook's sheet, put before the class's (the sheet read)
+// and after them (each formula without a value); they refer to the sheet,
+// which must outlive them.
+void NoteSheet(ClassAnalysis& analysis, const WorkbookSheet& sheet);
 
 // One note as a sentence, in UTF-8.
 std::string NoteText(const Table& table, const ClassAnalysis& analysis, const ClassNote& note,

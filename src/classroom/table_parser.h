@@ -63,6 +63,7 @@ enum class TableRefusal {
   kNoHeader,           // rows of scores with no row naming the columns above them
   kNoHeaderLine,       // no row begins on the header's line that was given
   kBadUtf16,           // after a UTF-16 byte-order mark, a surrogate alone or a byte left over
+  kWorkbook,           // a workbook refused (EWorkbookError says why; for the interface)
 };
 
 class TableParser {

@@ -49,6 +49,7 @@ std::string ReasonText(TableRefusal reason, Language language) {
                   "で見出しの行を指定できます）"
                 : "a row of scores with no header row naming the columns above it (--header-row "
                   "names the header's line)";
+    case TableRefusal::kWorkbook: return ja ? "ブックを読めません" : "a workbook refused";
     case TableRefusal::kBadUtf16:
       return ja ? "UTF-16 として読めない文字があります" : "a character that is not UTF-16";
     case TableRefusal::kNoHeaderLine:

@@ -27,12 +27,15 @@
 #include "failure/floating_point_faults.h"
 #include "numeric/number_text.h"
 #include "numeric/shortest_text.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_error.h"
 
 using namespace deviation_rank;
 
 // A class as the interface hands it out: the table with its analysis, and
 // the subjects' names in UTF-8.
 struct dr_class {
+  std::optional<WorkbookSheet> sheet;  // where the table was a workbook's sheet
   Table table;
   ClassAnalysis analysis;
   std::vector<std::string> names;
@@ -91,6 +94,7 @@ constexpr std::pair<TableRefusal, dr_table_reason> kRefusalCodes[] = {
     {TableRefusal::kNoHeader, DR_TABLE_NO_HEADER},
     {TableRefusal::kNoHeaderLine, DR_TABLE_NO_HEADER_LINE},
     {TableRefusal::kBadUtf16, DR_TABLE_BAD_UTF16},
+    {TableRefusal::kWorkbook, DR_TABLE_WORKBOOK},
 };
 
 dr_table_reason ReasonOf(TableRefusal refusal) {
@@ -329,9 +333,23 @@ dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* 
     }
     auto analysed = std::make_unique<dr_class>();
     try {
-      analysed->table =
-          ReadTable(std::string_view(bytes == nullptr ? "" : bytes, size), table_options);
+      std::string_view input(bytes == nullptr ? "" : bytes, size);
+      if (KindOf(input) != FileKind::kText) {
+        analysed->sheet = ReadWorkbookSheet(input, {given.sheet != nullptr ? given.sheet : ""});
+        input = analysed->sheet->csv;
+      }
+      analysed->table = ReadTable(input, table_options);
+      if (analysed->sheet) std::string().swap(analysed->sheet->csv);
       analysed->analysis = AnalyseClass(analysed->table, class_options);
+      if (analysed->sheet) NoteSheet(analysed->analysis, *analysed->sheet);
+    } catch (const EWorkbookError& refused) {
+      if (error != nullptr) {
+        error->reason = DR_TABLE_WORKBOOK;
+        error->line = 1;
+        const std::string why = refused.Message(TextEncoding::kUtf8);
+        why.copy(error->why, sizeof error->why - 1);
+      }
+      return DR_TABLE_REFUSED;
     } catch (const ETableError& refused) {
       if (error != nullptr) {
         error->reason = ReasonOf(refused.reason());
@@ -466,6 +484,8 @@ dr_status dr_class_note(const dr_class* analysed, size_t index, dr_note* out) {
     case ClassNote::Kind::kSummaryRow: out->kind = DR_NOTE_SUMMARY_ROW; break;
     case ClassNote::Kind::kAboveHeader: out->kind = DR_NOTE_ABOVE_HEADER; break;
     case ClassNote::Kind::kJoinedHeader: out->kind = DR_NOTE_JOINED_HEADER; break;
+    case ClassNote::Kind::kSheet: out->kind = DR_NOTE_SHEET; break;
+    case ClassNote::Kind::kFormulaWithoutValue: out->kind = DR_NOTE_FORMULA; break;
   }
   out->subject = note.subject;
   out->line = note.line;
@@ -495,6 +515,11 @@ dr_status dr_class_error_text(const dr_class_error* error, dr_language language,
   if (!refusal || error->line < 1 || error->cell < 0 || error->character < 0 ||
       error->also_cell < 0) {
     return DR_BAD_ARGUMENT;
+  }
+  if (*refusal == TableRefusal::kWorkbook) {
+    return Run([&] {
+      return Hand(std::string(error->why, strnlen(error->why, sizeof error->why)), bytes, size);
+    });
   }
   const std::size_t name_size = strnlen(error->name, sizeof error->name);
   return Run([&] {

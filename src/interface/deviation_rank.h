@@ -162,6 +162,8 @@ typedef struct dr_class_options {
   int keep_rows;    /* nonzero: a row that summarises the class (平均, 合計 ...) is a student */
   int header_first; /* the header's lines, from 1: the rows that begin on header_first ... */
   int header_last;  /* header_last; 0: found as a person would (titles above passed over) */
+  const char* sheet; /* a workbook's sheet, by name or number (UTF-8); NULL: the first with
+                        scores */
 } dr_class_options;
 
 /* Why a table was refused. */
@@ -179,7 +181,8 @@ typedef enum dr_table_reason {
   DR_TABLE_TOO_SPARSE = 11,     /* rows so short that their missing cells outnumber the bytes */
   DR_TABLE_NO_HEADER = 12,      /* rows of scores with no header row above them */
   DR_TABLE_NO_HEADER_LINE = 13, /* no row begins on dr_class_options.header_first */
-  DR_TABLE_BAD_UTF16 = 14       /* after a UTF-16 byte-order mark, what is not UTF-16 */
+  DR_TABLE_BAD_UTF16 = 14,      /* after a UTF-16 byte-order mark, what is not UTF-16 */
+  DR_TABLE_WORKBOOK = 15        /* a workbook refused, or not read by this build: why says why */
 } dr_table_reason;
 
 /* Where and why dr_class_read failed. A place is named as a spreadsheet
@@ -193,6 +196,7 @@ typedef struct dr_class_error {
   size_t subject;         /* DR_UNKNOWN_SUBJECT: its index in dr_class_options.subjects */
   char name[48];     /* DR_TABLE_REFUSED: the column's header name, UTF-8, cut as shown; or "" */
   int64_t also_cell; /* DR_TABLE_DUPLICATE_HEADER: the other column of the name, from 1 */
+  char why[256];     /* DR_TABLE_WORKBOOK: why, in English, UTF-8, cut at 255 bytes */
 } dr_class_error;
 
 /* The language of a message. */
@@ -276,7 +280,10 @@ typedef enum dr_note_kind {
   DR_NOTE_NO_HENSACHI = 2,   /* a subject of fewer than 2 scores or of equal ones */
   DR_NOTE_SUMMARY_ROW = 3,   /* a row that summarises the class, left out: its word's cell */
   DR_NOTE_ABOVE_HEADER = 4,  /* a row above the header found (a title), kept: its first cell */
-  DR_NOTE_JOINED_HEADER = 5  /* a header found in several rows, names joined: its first line */
+  DR_NOTE_JOINED_HEADER = 5, /* a header found in several rows, names joined: its first line */
+  DR_NOTE_SHEET = 6,         /* a workbook's sheet read: subject its number, line the sheets',
+                                text its name */
+  DR_NOTE_FORMULA = 7        /* a workbook's formula without a saved value, read as blank */
 } dr_note_kind;
 
 typedef struct dr_note {

@@ -1,5 +1,6 @@
 #include "scripting/class_command.h"
 
+#include <optional>
 #include <string>
 
 #include "classroom/class_notes.h"
@@ -72,20 +73,19 @@ int ReadAnalyseWrite(const ClassSettings& settings, platform::Streams& streams) 
     return kFailed;
   }
   // A workbook's sheet is read as its table's text.
-  std::string sheet_name = "Sheet1";
+  std::optional<WorkbookSheet> sheet;
   const bool sheet_given = !settings.sheet.name.empty() || settings.sheet.number > 0;
   if (KindOf(bytes) != FileKind::kText) {
-    WorkbookSheet sheet = ReadWorkbookSheet(bytes, settings.sheet);
-    for (const std::string& note : sheet.notes) Say(streams, note);
-    bytes = std::move(sheet.csv);
-    sheet_name = std::move(sheet.name);
+    sheet = ReadWorkbookSheet(bytes, settings.sheet);
+    bytes = std::move(sheet->csv);
   } else if (sheet_given) {
     Say(streams, "--sheet chooses a sheet of a workbook, and the input is text");
     return kFailed;
   }
   const Table table = ReadTable(bytes, settings.table);
   std::string().swap(bytes);  // the table holds what it needs
-  const ClassAnalysis analysis = AnalyseClass(table, settings.analysis);
+  ClassAnalysis analysis = AnalyseClass(table, settings.analysis);
+  if (sheet) NoteSheet(analysis, *sheet);
   Report(streams, table, analysis);
   const bool to_workbook = IsWorkbookName(settings.output);
   if (to_workbook && settings.summary) {
@@ -115,7 +115,7 @@ int ReadAnalyseWrite(const ClassSettings& settings, platform::Streams& streams) 
     if (written == platform::kNoError) written = file.Write(block);
   };
   if (to_workbook) {
-    put(ClassWorkbook(table, analysis, settings.results, sheet_name));
+    put(ClassWorkbook(table, analysis, settings.results, sheet ? sheet->name : "Sheet1"));
   } else if (settings.summary) {
     put(ClassSummaryText(table, analysis, settings.results.byte_order_mark));
   } else {

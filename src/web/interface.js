@@ -17,7 +17,7 @@
   const UNKNOWN_SUBJECT = STATUS.indexOf('UNKNOWN_SUBJECT');
   const TABLE_REASON = [null, 'EMPTY', 'HEADER_ONLY', 'UNTERMINATED_QUOTE', 'TOO_MANY_CELLS',
     'BAD_BYTES', 'NUL_BYTE', 'CELL_TOO_LONG', 'TOO_MANY_COLUMNS', 'TOO_LARGE',
-    'DUPLICATE_HEADER', 'TOO_SPARSE', 'NO_HEADER', 'NO_HEADER_LINE', 'BAD_UTF16'];
+    'DUPLICATE_HEADER', 'TOO_SPARSE', 'NO_HEADER', 'NO_HEADER_LINE', 'BAD_UTF16', 'WORKBOOK'];
   const SEPARATOR = { comma: 1, tab: 2 };
   const ENCODING = { 'utf-8': 1, 'shift-jis': 2 };
   const TEXT_SIZE = 48;  // dr_text: bytes[48], then size
@@ -26,15 +26,15 @@
   const RESULT = { size: 48, present: 0, score: 8, scored: 16, hensachi: 24, topPercent: 32,
     rank: 40 };
   const NOTE = { size: 32, kind: 0, subject: 4, line: 8, cell: 16, text: 24, textSize: 28 };
-  const CLASS_ERROR = { size: 96, reason: 0, line: 8, cell: 16, character: 24, subject: 32,
-    name: 36, alsoCell: 88 };
+  const CLASS_ERROR = { size: 352, reason: 0, line: 8, cell: 16, character: 24, subject: 32,
+    name: 36, alsoCell: 88, why: 96 };
   const ENGLISH = 0;
   const JAPANESE = 1;
   const OUTPUT = { size: 24, byteOrderMark: 0, people: 8, exact: 16 };
-  const OPTIONS = { size: 36, separator: 0, encoding: 4, sample: 8, total: 12, subjects: 16,
-    subjectCount: 20, keepRows: 24, headerFirst: 28, headerLast: 32 };
+  const OPTIONS = { size: 40, separator: 0, encoding: 4, sample: 8, total: 12, subjects: 16,
+    subjectCount: 20, keepRows: 24, headerFirst: 28, headerLast: 32, sheet: 36 };
   const NOTE_KIND = [null, 'missing-score', 'no-hensachi', 'summary-row', 'above-header',
-    'joined-header'];
+    'joined-header', 'sheet', 'formula'];
   const TOTAL_COLUMN = 0xFFFFFFFF;
   const WAITING_FOR_INPUT = -1;
 
@@ -164,6 +164,10 @@
       HEAP32[(given + OPTIONS.sample) >> 2] = options.sample ? 1 : 0;
       HEAP32[(given + OPTIONS.total) >> 2] = options.total ? 1 : 0;
       HEAP32[(given + OPTIONS.keepRows) >> 2] = options.keepRows ? 1 : 0;
+      if (options.sheet !== undefined) {
+        HEAPU32[(given + OPTIONS.sheet) >> 2] = bytesAt(alloc,
+          encoder.encode(String(options.sheet) + '\0'));
+      }
       if (options.headerRow !== undefined) {
         const [first, last = first] = [].concat(options.headerRow).map(Number);
         HEAP32[(given + OPTIONS.headerFirst) >> 2] = first;

@@ -40,19 +40,20 @@ static_assert(sizeof(dr_result) == 48 && offsetof(dr_result, score) == 8 &&
 static_assert(sizeof(dr_note) == 32 && offsetof(dr_note, subject) == 4 &&
               offsetof(dr_note, line) == 8 && offsetof(dr_note, cell) == 16 &&
               offsetof(dr_note, text) == 24 && offsetof(dr_note, size) == 28);
-static_assert(sizeof(dr_class_error) == 96 && offsetof(dr_class_error, line) == 8 &&
+static_assert(sizeof(dr_class_error) == 352 && offsetof(dr_class_error, line) == 8 &&
               offsetof(dr_class_error, cell) == 16 && offsetof(dr_class_error, character) == 24 &&
               offsetof(dr_class_error, subject) == 32 && offsetof(dr_class_error, name) == 36 &&
-              offsetof(dr_class_error, also_cell) == 88);
+              offsetof(dr_class_error, also_cell) == 88 && offsetof(dr_class_error, why) == 96);
 static_assert(sizeof(dr_output_options) == 24 && offsetof(dr_output_options, people) == 8 &&
               offsetof(dr_output_options, exact) == 16);
-static_assert(sizeof(dr_class_options) == 36 && offsetof(dr_class_options, encoding) == 4 &&
+static_assert(sizeof(dr_class_options) == 40 && offsetof(dr_class_options, encoding) == 4 &&
               offsetof(dr_class_options, sample) == 8 && offsetof(dr_class_options, total) == 12 &&
               offsetof(dr_class_options, subjects) == 16 &&
               offsetof(dr_class_options, subject_count) == 20 &&
               offsetof(dr_class_options, keep_rows) == 24 &&
               offsetof(dr_class_options, header_first) == 28 &&
-              offsetof(dr_class_options, header_last) == 32);
+              offsetof(dr_class_options, header_last) == 32 &&
+              offsetof(dr_class_options, sheet) == 36);
 
 namespace {
 

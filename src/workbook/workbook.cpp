@@ -277,7 +277,7 @@ class SheetToCsv {
  public:
   SheetToCsv(const Book& book, std::string part) : book_(book), part_(std::move(part)) {}
 
-  std::string Read(const ZipPackage& package, std::vector<std::string>& notes) {
+  std::string Read(const ZipPackage& package, std::vector<SheetCell>& formulas_without_value) {
     XmlEvents events(part_, {[&](std::string_view name, const auto& attribute) {
                                Start(events, name, attribute);
                              },
@@ -287,12 +287,7 @@ class SheetToCsv {
                              }});
     ParsePart(package, part_, events);
     FlushRow();
-    for (const std::string& cell : formulas_without_value_) {
-      notes.push_back("cell " + cell +
-                      ": a formula whose value the workbook does not hold, read as blank "
-                      "(open the workbook in a spreadsheet and save it, so that its values "
-                      "are saved with it)");
-    }
+    formulas_without_value = std::move(formulas_without_value_);
     return std::move(csv_);
   }
 
@@ -351,7 +346,7 @@ class SheetToCsv {
     if (!has_value_ || (has_formula_ && value_.empty() && type_ != "str")) {
       // openpyxl writes a formula with an empty value, Excel and LibreOffice with none.
       if (has_formula_) {
-        formulas_without_value_.push_back(ColumnLetters(column_) + std::to_string(row_));
+        formulas_without_value_.push_back({row_, column_ + 1});
       }
     } else if (type_ == "s") {
       const std::size_t index =
@@ -415,7 +410,7 @@ class SheetToCsv {
   bool numbers_in_row_ = false;
   std::size_t filled_rows_ = 0;
   bool holds_scores_ = false;
-  std::vector<std::string> formulas_without_value_;
+  std::vector<SheetCell> formulas_without_value_;
 };
 
 }  // namespace
@@ -440,7 +435,7 @@ WorkbookSheet ReadWorkbookSheet(std::string_view bytes, const SheetChoice& choic
   const Book book = ReadBook(package);
   WorkbookSheet result;
   result.sheets = book.sheets.size();
-  const auto read = [&](std::size_t k, std::vector<std::string>& notes, bool& scores) {
+  const auto read = [&](std::size_t k, std::vector<SheetCell>& notes, bool& scores) {
     if (book.sheets[k].part.empty() || !package.Has(book.sheets[k].part)) {
       throw EWorkbookError("sheet " + book.sheets[k].name +
                            " is not in the workbook (a chart sheet, or a damaged file)");
@@ -476,30 +471,25 @@ WorkbookSheet ReadWorkbookSheet(std::string_view bytes, const SheetChoice& choic
   }
   bool scores = false;
   if (chosen) {
-    result.csv = read(*chosen, result.notes, scores);
+    result.csv = read(*chosen, result.formulas_without_value, scores);
   } else {
     // The first sheet that holds scores; else the first.
     for (std::size_t k = 0; k < book.sheets.size() && !chosen; ++k) {
-      std::vector<std::string> notes;
+      std::vector<SheetCell> notes;
       std::string csv = read(k, notes, scores);
       if (scores || k + 1 == book.sheets.size()) {
         chosen = scores ? k : 0;
         if (scores) {
           result.csv = std::move(csv);
-          result.notes = std::move(notes);
+          result.formulas_without_value = std::move(notes);
         } else {
-          result.notes.clear();
-          result.csv = read(0, result.notes, scores);
+          result.csv = read(0, result.formulas_without_value, scores);
         }
       }
     }
   }
   result.number = *chosen + 1;
   result.name = book.sheets[*chosen].name;
-  for (std::string& note : result.notes) note = "sheet " + result.name + ", " + note;
-  result.notes.insert(result.notes.begin(),
-                      "read sheet " + result.name + " (" + std::to_string(result.number) + " of " +
-                          std::to_string(result.sheets) + "; --sheet chooses another)");
   return result;
 }
 

@@ -58,12 +58,18 @@ struct SheetChoice {
   std::size_t number = 0;  // its number, from 1; neither: found
 };
 
+// A cell of a sheet: its row and its column (A is 1), both from 1.
+struct SheetCell {
+  std::size_t row;
+  std::size_t column;
+};
+
 struct WorkbookSheet {
-  std::string csv;                 // the sheet as UTF-8 CSV
-  std::string name;                // the sheet's name
-  std::size_t number = 0;          // from 1
-  std::size_t sheets = 0;          // in the workbook
-  std::vector<std::string> notes;  // in English: the sheet chosen, formulas without a value
+  std::string csv;                                // the sheet as UTF-8 CSV
+  std::string name;                               // the sheet's name
+  std::size_t number = 0;                         // from 1
+  std::size_t sheets = 0;                         // in the workbook
+  std::vector<SheetCell> formulas_without_value;  // read as blank
 };
 
 // The sheet of a workbook, or of a compound file or OpenDocument one,

@@ -135,8 +135,8 @@ class Workbooks(unittest.TestCase):
                 else:
                     # openpyxl saves none: each is blank, and named.
                     self.assertEqual(lines[-2], "平均" + "," * 18)
-                    self.assertIn("sheet 3年2組, cell C10: a formula whose value the workbook "
-                                  "does not hold, read as blank", said)
+                    self.assertIn("line 10, cell C (1学期 中間): a formula whose value the "
+                                  "workbook does not hold, read as blank", said)
 
     def test_cells_as_the_sheet_shows_them(self):
         styles = (f'<styleSheet xmlns="{MAIN}"><numFmts count="3">'

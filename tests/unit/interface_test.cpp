@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "interface/deviation_rank.h"
+#include "workbook/workbook.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ std::string Handed(Call call) {
   return text;
 }
 
-std::string Fixture(const std::string& name) {
-  std::ifstream file(std::string(DEVIATION_RANK_CLASSES_DIR) + "/" + name, std::ios::binary);
+std::string Fixture(const std::string& name, const char* folder = DEVIATION_RANK_CLASSES_DIR) {
+  std::ifstream file(std::string(folder) + "/" + name, std::ios::binary);
   EXPECT_TRUE(file) << name;
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
@@ -330,6 +331,48 @@ TEST(Interface, ClassResultsAndNotesAreTyped) {
   EXPECT_EQ(std::string(cell, size), "上田, 花子");
   EXPECT_EQ(dr_class_cell(read.analysed, 7, 0, &cell, &size), DR_BAD_ARGUMENT);
   EXPECT_EQ(dr_class_result(read.analysed, 0, 4, &result), DR_BAD_ARGUMENT);
+}
+
+TEST(Interface, ClassFromAWorkbook) {
+  const std::string book = Fixture("openpyxl-class.xlsx", DEVIATION_RANK_WORKBOOKS_DIR);
+  Class read;
+  dr_class_error error{};
+  const dr_status status = dr_class_read(book.data(), book.size(), nullptr, &read.analysed, &error);
+  if (!deviation_rank::WorkbooksRead()) {
+    ASSERT_EQ(status, DR_TABLE_REFUSED);
+    EXPECT_EQ(error.reason, DR_TABLE_WORKBOOK);
+    EXPECT_EQ(Handed([&](char** b, std::size_t* n) {
+                return dr_class_error_text(&error, DR_ENGLISH, b, n);
+              }),
+              "an Excel workbook (.xlsx), which this build does not read: save the sheet as CSV "
+              "(UTF-8), or use the Linux build");
+    return;
+  }
+  ASSERT_EQ(status, DR_OK);
+  dr_subject subject;
+  ASSERT_EQ(dr_class_subject(read.analysed, 0, &subject), DR_OK);
+  EXPECT_STREQ(subject.name, "1学期 中間");
+  EXPECT_EQ(subject.count, 5U);  // the rows of 平均 and 最高点 are no students
+  dr_note note;
+  ASSERT_EQ(dr_class_note(read.analysed, 0, &note), DR_OK);
+  EXPECT_EQ(note.kind, DR_NOTE_SHEET);
+  EXPECT_EQ(std::string(note.text, note.size), "3年2組");
+  EXPECT_EQ(note.subject, 2U);
+  EXPECT_EQ(note.line, 2);
+  const size_t last = dr_class_note_count(read.analysed) - 1;
+  ASSERT_EQ(dr_class_note(read.analysed, last, &note), DR_OK);
+  EXPECT_EQ(note.kind, DR_NOTE_FORMULA);  // openpyxl saves no formula's value
+  EXPECT_EQ(note.line, 11);
+  EXPECT_EQ(note.cell, 6);
+  // The sheet named, and a file that is no workbook of this format.
+  dr_class_options options{};
+  options.sheet = "9";
+  Class other;
+  EXPECT_EQ(dr_class_read(book.data(), book.size(), &options, &other.analysed, &error),
+            DR_TABLE_REFUSED);
+  EXPECT_EQ(error.reason, DR_TABLE_WORKBOOK);
+  EXPECT_STREQ(error.why,
+               "--sheet 9: no sheet has that name or number (the 2 sheets: メモ, 3年2組)");
 }
 
 TEST(Interface, ClassRefusalsSayWhere) {
