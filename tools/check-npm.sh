@@ -13,5 +13,6 @@ npm init --yes >/dev/null
 npm install --offline --no-audit --no-fund "$tarball" >/dev/null
 mkdir test
 cp "$OLDPWD"/npm/test/*.test.mjs test/
-cp "$OLDPWD"/tests/e2e/classes/class-sjis.csv "$OLDPWD"/tests/e2e/classes/class-sjis.expected.csv test/
+cp "$OLDPWD"/tests/e2e/classes/class-sjis.csv "$OLDPWD"/tests/e2e/classes/class-sjis.expected.csv \
+  "$OLDPWD"/tests/e2e/workbooks/libreoffice-class.xlsx test/
 node --test test/

@@ -2,9 +2,10 @@
 //
 // The worker keeps the class read last as a handle of the programming
 // interface (readClass) and answers requests, each with an id: "read" (a
-// class's bytes and options), "rows" (a page of students in a sort's
-// order, as the page shows them) and "table" (the --class bytes, with or
-// without --bom). An answer carries the request's id and either its result
+// class's bytes and options; a workbook's sheets' names too), "rows" (a
+// page of students in a sort's order, as the page shows them), "table" (the
+// --class bytes, with or without --bom) and "workbook" (the same table as
+// an .xlsx's bytes). An answer carries the request's id and either its result
 // or the error the interface raised. The worker is made from the loaded
 // module's own factory (its source, in a Blob), since a page opened from
 // file:// can load no worker script; it says when its module is ready.
@@ -36,8 +37,12 @@ function deviationRankClassWorker() {
     read({ bytes, options }) {
       if (handle) handle.close();
       handle = null;
+      const zip = bytes[0] === 0x50 && bytes[1] === 0x4B && bytes[2] === 3 && bytes[3] === 4;
+      const sheets = zip ? dr.workbookSheets(bytes) : [];
       handle = dr.readClass(bytes, options);
       return {
+        sheets,
+        sheet: handle.notes.find((note) => note.kind === 'sheet')?.subject ?? null,
         header: handle.header,
         separator: handle.separator,
         studentCount: handle.studentCount,
@@ -72,6 +77,9 @@ function deviationRankClassWorker() {
     },
     table({ byteOrderMark }) {
       return { bytes: handle.tableText({ byteOrderMark }) };
+    },
+    workbook() {
+      return { bytes: handle.workbook() };
     },
   };
 

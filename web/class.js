@@ -35,7 +35,7 @@
   // The state: the input, the subjects the user chose (null: found from the
   // cells), the class last read, its newest reading's number (an older
   // answer is dropped), and the chosen student's row.
-  const state = { input: null, chosen: null, known: null, latest: 0, student: null };
+  const state = { input: null, chosen: null, sheet: null, known: null, latest: 0, student: null };
 
   const worker = startClassWorker(createDeviationRank);
   const table = classResultsTable(worker.ask, (index, row) => {
@@ -66,6 +66,7 @@
       keepRows: $('class-keep-rows').checked,
     };
     if (state.chosen) options.subjects = state.chosen;
+    if (state.sheet !== null) options.sheet = state.sheet;
     const bytes = state.input.bytes.slice();
     $('class-page-info').textContent = '計算しています…';
     section.setAttribute('aria-busy', 'true');
@@ -81,6 +82,7 @@
     state.known = known;
     if (!keepChoice) state.student = null;
     table.reset(known, keepChoice);
+    showSheets(known);
     showSubjects();
     showClassStatistics(known);
     showClassNotes(known);
@@ -101,8 +103,28 @@
   watchClassInput(section, (bytes, name, kind) => {
     state.input = { bytes, name, kind };
     state.chosen = null;
+    state.sheet = null;
     $('class-source').textContent = kind === 'file' ? `ファイル「${name}」を使っています`
       : kind === 'grid' ? '表に入力したデータを使っています' : '貼り付けたデータを使っています';
+    analyse(false);
+  });
+
+  // A workbook's sheets, the one read chosen; another is read when chosen.
+  function showSheets(known) {
+    const select = $('class-sheet');
+    select.textContent = '';
+    known.sheets.forEach((name, k) => {
+      const option = document.createElement('option');
+      option.value = String(k + 1);
+      option.textContent = name;
+      option.selected = k + 1 === known.sheet;
+      select.appendChild(option);
+    });
+    $('class-sheet-box').hidden = known.sheets.length < 2;
+  }
+  $('class-sheet').addEventListener('change', () => {
+    state.sheet = $('class-sheet').value;
+    state.chosen = null;
     analyse(false);
   });
 
@@ -134,11 +156,12 @@
   $('class-chart-subject').addEventListener('change', redraw);
 
   // The downloads: the bytes of --class --bom, or of --class (the input's
-  // own form), made by the interface when asked for.
-  async function download(byteOrderMark) {
+  // own form), or of --class --output results.xlsx, made by the interface
+  // when asked for.
+  async function download(request, options, extension, type) {
     let answer;
     try {
-      answer = await worker.ask('table', { byteOrderMark });
+      answer = await worker.ask(request, options);
     } catch (failure) {
       fail(failure);
       return;
@@ -146,13 +169,18 @@
     const input = state.input;
     const base = input.kind === 'file' ? input.name.replace(/\.[^.]*$/, '') : 'クラス';
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([answer.bytes], { type: 'text/csv' }));
-    link.download = `${base}-偏差値.${state.known.separator === 'tab' ? 'tsv' : 'csv'}`;
+    link.href = URL.createObjectURL(new Blob([answer.bytes], { type }));
+    link.download = `${base}-偏差値.${extension}`;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
-  $('class-download-bom').addEventListener('click', () => download(true));
-  $('class-download-plain').addEventListener('click', () => download(false));
+  const textExtension = () => (state.known.separator === 'tab' ? 'tsv' : 'csv');
+  $('class-download-workbook').addEventListener('click', () => download('workbook', {}, 'xlsx',
+    'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'));
+  $('class-download-bom').addEventListener('click',
+    () => download('table', { byteOrderMark: true }, textExtension(), 'text/csv'));
+  $('class-download-plain').addEventListener('click',
+    () => download('table', { byteOrderMark: false }, textExtension(), 'text/csv'));
 })();

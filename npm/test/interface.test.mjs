@@ -92,6 +92,32 @@ test('a Shift-JIS class gives the command line\'s bytes', async () => {
   assert.equal(dr.readClass(sheet, { keepRows: true }).subjects[0].count, 3);
 });
 
+test('a workbook is read as the command line reads it, and written', async () => {
+  const dr = await load();
+  const book = readFileSync(join(here, 'libreoffice-class.xlsx'));
+  assert.deepEqual(dr.workbookSheets(book), ['メモ', '3年2組']);
+  const analysed = dr.readClass(book);
+  assert.deepEqual(analysed.subjects.map((s) => s.name),
+    ['1学期 中間', '1学期 期末', '2学期 中間', '2学期 期末']);
+  assert.deepEqual(analysed.notes.slice(0, 2).map((n) => n.japanese), [
+    'シート「3年2組」（2 枚のうち 2 枚目）を読みました（--sheet でほかのシート）',
+    '1 行目 A 列: 「2学期期末テスト　3年2組」は表の上の行なので、そのまま残しました（--header-row '
+      + 'で見出しの行を指定できます）']);
+  assert.equal(analysed.rows(0, 1)[0].cells[0], '0012');
+  // The workbook written reads back with the same students and scores.
+  const written = analysed.workbook();
+  const again = dr.readClass(written, { subjects: ['1学期 中間'] });
+  assert.equal(again.studentCount, analysed.studentCount);
+  assert.deepEqual(Array.from(again.scores(0)), Array.from(analysed.scores(0)));
+  assert.throws(() => dr.readClass(book, { sheet: 'メモ' }), { code: 'TABLE_REFUSED' });
+  const xls = new Uint8Array([0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0, 0]);
+  assert.throws(() => dr.readClass(xls), { code: 'TABLE_REFUSED', reason: 'WORKBOOK',
+    english: 'an old binary Excel workbook (.xls), which is not read: save it as an Excel '
+      + 'workbook (.xlsx) or as CSV (UTF-8)' });
+  assert.throws(() => dr.workbookSheets(new Uint8Array([1, 2])),
+    { code: 'TABLE_REFUSED', reason: 'WORKBOOK' });
+});
+
 test('the dialogue waits for input, then ends', async () => {
   const dr = await load();
   const waiting = dr.dialogue(['70']);

@@ -150,6 +150,30 @@ dr_status Store(const Outcome& found, double* out) {
 }
 
 // Bytes copied into memory the caller frees with dr_free.
+// The output options given, or why they are refused.
+std::optional<ClassOutputOptions> OutputOptionsOf(const dr_output_options* options) {
+  const dr_output_options defaults{};
+  const dr_output_options& given = options != nullptr ? *options : defaults;
+  if (given.people < 0 || (given.people > 0 && PeopleRefusal(std::int64_t{given.people}))) {
+    return std::nullopt;
+  }
+  ClassOutputOptions output;
+  output.byte_order_mark = given.byte_order_mark != 0;
+  if (given.people > 0) output.people = given.people;
+  output.exact = given.exact != 0;
+  return output;
+}
+
+// A workbook's refusal where the caller asked for it.
+void RefusedWorkbook(const EWorkbookError& refused, dr_class_error* error) {
+  if (error == nullptr) return;
+  *error = {};
+  error->reason = DR_TABLE_WORKBOOK;
+  error->line = 1;
+  const std::string why = refused.Message(TextEncoding::kUtf8);
+  why.copy(error->why, sizeof error->why - 1);
+}
+
 dr_status Hand(const std::string& text, char** bytes, std::size_t* size) {
   auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy == nullptr) return DR_NO_MEMORY;
@@ -343,12 +367,7 @@ dr_status dr_class_read(const char* bytes, size_t size, const dr_class_options* 
       analysed->analysis = AnalyseClass(analysed->table, class_options);
       if (analysed->sheet) NoteSheet(analysed->analysis, *analysed->sheet);
     } catch (const EWorkbookError& refused) {
-      if (error != nullptr) {
-        error->reason = DR_TABLE_WORKBOOK;
-        error->line = 1;
-        const std::string why = refused.Message(TextEncoding::kUtf8);
-        why.copy(error->why, sizeof error->why - 1);
-      }
+      RefusedWorkbook(refused, error);
       return DR_TABLE_REFUSED;
     } catch (const ETableError& refused) {
       if (error != nullptr) {
@@ -536,17 +555,45 @@ dr_status dr_class_error_text(const dr_class_error* error, dr_language language,
 dr_status dr_class_table_text(const dr_class* analysed, const dr_output_options* options,
                               char** bytes, size_t* size) {
   if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
-  const dr_output_options defaults{};
-  const dr_output_options& given = options != nullptr ? *options : defaults;
-  if (given.people < 0 || (given.people > 0 && PeopleRefusal(std::int64_t{given.people}))) {
-    return DR_OUT_OF_DOMAIN;
+  const std::optional<ClassOutputOptions> output = OutputOptionsOf(options);
+  if (!output) return DR_OUT_OF_DOMAIN;
+  return Run([&] {
+    return Hand(ClassTableText(analysed->table, analysed->analysis, *output), bytes, size);
+  });
+}
+
+dr_status dr_class_workbook(const dr_class* analysed, const dr_output_options* options,
+                            char** bytes, size_t* size) {
+  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  const std::optional<ClassOutputOptions> output = OutputOptionsOf(options);
+  if (!output) return DR_OUT_OF_DOMAIN;
+  return Run([&] {
+    try {
+      const std::string name = analysed->sheet ? analysed->sheet->name : "Sheet1";
+      return Hand(ClassWorkbook(analysed->table, analysed->analysis, *output, name), bytes, size);
+    } catch (const EWorkbookError&) {
+      return DR_TABLE_REFUSED;
+    }
+  });
+}
+
+dr_status dr_workbook_sheets(const char* bytes, size_t size, char** names, size_t* names_size,
+                             dr_class_error* error) {
+  if ((bytes == nullptr && size != 0) || names == nullptr || names_size == nullptr) {
+    return DR_BAD_ARGUMENT;
   }
   return Run([&] {
-    ClassOutputOptions output;
-    output.byte_order_mark = given.byte_order_mark != 0;
-    if (given.people > 0) output.people = given.people;
-    output.exact = given.exact != 0;
-    return Hand(ClassTableText(analysed->table, analysed->analysis, output), bytes, size);
+    try {
+      std::string joined;
+      for (const std::string& name : SheetNames(std::string_view(bytes, size))) {
+        joined += name;
+        joined += '\0';
+      }
+      return Hand(joined, names, names_size);
+    } catch (const EWorkbookError& refused) {
+      RefusedWorkbook(refused, error);
+      return DR_TABLE_REFUSED;
+    }
   });
 }
 

@@ -206,6 +206,8 @@ typedef enum dr_language { DR_ENGLISH = 0, DR_JAPANESE = 1 } dr_language;
  * line's words in English:
  *   "line 2, cell B, character 3: a quoted cell is not closed"
  *   "2 行目 B 列 3 文字目: 引用符（"）が閉じていません"
+ * A workbook's (DR_TABLE_WORKBOOK) is why, in Japanese within
+ * 「ブックを読めませんでした（…）」.
  * DR_BAD_ARGUMENT where the error holds no table's refusal. */
 DR_API dr_status dr_class_error_text(const dr_class_error* error, dr_language language,
                                      char** bytes, size_t* size);
@@ -317,6 +319,17 @@ typedef struct dr_output_options {
 DR_API dr_status dr_class_table_text(const dr_class* analysed, const dr_output_options* options,
                                      char** bytes, size_t* size);
 DR_API dr_status dr_class_summary_text(const dr_class* analysed, char** bytes, size_t* size);
+/* The same table as an Excel workbook (.xlsx) of one sheet, named as the
+ * sheet read (or Sheet1): numbers as numbers, a student's number (0012) as
+ * written; as deviation-rank --class --output results.xlsx writes it.
+ * DR_TABLE_REFUSED where the build writes no workbooks. */
+DR_API dr_status dr_class_workbook(const dr_class* analysed, const dr_output_options* options,
+                                   char** bytes, size_t* size);
+/* The names of a workbook's sheets, in order, each ended by a NUL byte, in
+ * *names for dr_free; DR_TABLE_REFUSED (error->why says why, error may be
+ * NULL) for what is not a workbook this build reads. */
+DR_API dr_status dr_workbook_sheets(const char* bytes, size_t size, char** names,
+                                    size_t* names_size, dr_class_error* error);
 DR_API void dr_free(void* bytes);
 
 #ifdef __cplusplus

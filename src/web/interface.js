@@ -183,15 +183,7 @@
       const error = alloc(CLASS_ERROR.size);
       const status = Module._dr_class_read(bytesAt(alloc, bytes), bytes.length, given, handle,
         error);
-      if (status === TABLE_REFUSED) {
-        const said = (language) => utf8.decode(bytesOf(alloc, (text, length) =>
-          Module._dr_class_error_text(error, language, text, length)));
-        check(status, { reason: TABLE_REASON[HEAP32[error >> 2]],
-          line: i64(error + CLASS_ERROR.line), cell: i64(error + CLASS_ERROR.cell),
-          character: i64(error + CLASS_ERROR.character), name: cString(error + CLASS_ERROR.name),
-          alsoCell: i64(error + CLASS_ERROR.alsoCell),
-          english: said(ENGLISH), japanese: said(JAPANESE) });
-      }
+      if (status === TABLE_REFUSED) check(status, refusal(alloc, error));
       if (status === UNKNOWN_SUBJECT) {
         const at = HEAPU32[(error + CLASS_ERROR.subject) >> 2];
         check(status, { subject: at, subjectName: String(subjects[at]) });
@@ -366,21 +358,15 @@
     // The bytes deviation-rank --class writes for the class (byteOrderMark,
     // people and exact as --bom, --people and --exact), made now.
     tableText(options = {}) {
-      return withMemory((alloc) => {
-        const output = alloc(OUTPUT.size);
-        HEAPU8.fill(0, output, output + OUTPUT.size);
-        HEAP32[(output + OUTPUT.byteOrderMark) >> 2] = options.byteOrderMark ? 1 : 0;
-        if (options.people !== undefined) {
-          if (typeof options.people !== 'number' || !allowsPeople(options.people)) {
-            throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
-          }
-          HEAPU32[(output + OUTPUT.people) >> 2] = options.people % 2 ** 32;
-          HEAPU32[(output + OUTPUT.people + 4) >> 2] = Math.floor(options.people / 2 ** 32);
-        }
-        HEAP32[(output + OUTPUT.exact) >> 2] = options.exact ? 1 : 0;
-        return bytesOf(alloc, (bytes, length) =>
-          Module._dr_class_table_text(this._live(), output, bytes, length));
-      });
+      return withMemory((alloc) => bytesOf(alloc, (bytes, length) =>
+        Module._dr_class_table_text(this._live(), outputOptions(alloc, options), bytes, length)));
+    }
+
+    // The same table as an Excel workbook's bytes (.xlsx), as
+    // deviation-rank --class --output results.xlsx writes it.
+    workbook(options = {}) {
+      return withMemory((alloc) => bytesOf(alloc, (bytes, length) =>
+        Module._dr_class_workbook(this._live(), outputOptions(alloc, options), bytes, length)));
     }
 
     // The bytes of deviation-rank --class --summary, made now.
@@ -394,6 +380,53 @@
       if (this._analysed !== 0) Module._dr_class_free(this._analysed);
       this._analysed = 0;
     }
+  }
+
+  // dr_output_options in the module's memory: byteOrderMark, people and
+  // exact as --bom, --people and --exact.
+  function outputOptions(alloc, options) {
+    const output = alloc(OUTPUT.size);
+    HEAPU8.fill(0, output, output + OUTPUT.size);
+    HEAP32[(output + OUTPUT.byteOrderMark) >> 2] = options.byteOrderMark ? 1 : 0;
+    if (options.people !== undefined) {
+      if (typeof options.people !== 'number' || !allowsPeople(options.people)) {
+        throw new DeviationRankError('OUT_OF_DOMAIN', { argument: 'people' });
+      }
+      HEAPU32[(output + OUTPUT.people) >> 2] = options.people % 2 ** 32;
+      HEAPU32[(output + OUTPUT.people + 4) >> 2] = Math.floor(options.people / 2 ** 32);
+    }
+    HEAP32[(output + OUTPUT.exact) >> 2] = options.exact ? 1 : 0;
+    return output;
+  }
+
+  // A refused table's details, from the dr_class_error at this address.
+  function refusal(alloc, error) {
+    const said = (language) => utf8.decode(bytesOf(alloc, (text, length) =>
+      Module._dr_class_error_text(error, language, text, length)));
+    return { reason: TABLE_REASON[HEAP32[error >> 2]],
+      line: i64(error + CLASS_ERROR.line), cell: i64(error + CLASS_ERROR.cell),
+      character: i64(error + CLASS_ERROR.character), name: cString(error + CLASS_ERROR.name),
+      alsoCell: i64(error + CLASS_ERROR.alsoCell),
+      english: said(ENGLISH), japanese: said(JAPANESE) };
+  }
+
+  // The names of a workbook's sheets (.xlsx bytes), in order; a
+  // DeviationRankError TABLE_REFUSED, reason WORKBOOK, for anything else.
+  function workbookSheets(bytes) {
+    if (!(bytes instanceof Uint8Array)) throw new TypeError('bytes must be a Uint8Array');
+    return withMemory((alloc) => {
+      const error = alloc(CLASS_ERROR.size);
+      const names = alloc(4);
+      const size = alloc(4);
+      const status = Module._dr_workbook_sheets(bytesAt(alloc, bytes), bytes.length, names, size,
+        error);
+      if (status === TABLE_REFUSED) check(status, refusal(alloc, error));
+      check(status);
+      const at = HEAPU32[names >> 2];
+      const joined = utf8.decode(HEAPU8.subarray(at, at + HEAPU32[size >> 2]));
+      Module._dr_free(at);
+      return joined.split('\0').slice(0, -1);
+    });
   }
 
   // The NUL-terminated UTF-8 text at this address.
@@ -456,6 +489,7 @@
     allowsSd,
     allowsPeople,
     readNumber,
+    workbookSheets,
     topPercent: (hensachi) => oneDouble(Module._dr_top_percent, [number(hensachi, 'hensachi')]),
     answerText: (value) => textOf(Module._dr_answer_text, value),
     shortestText: (value) => textOf(Module._dr_shortest_text, value),

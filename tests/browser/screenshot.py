@@ -1,9 +1,11 @@
 """Saves pictures of the page for a person to look at: not a test (it
 checks nothing), but a step of CI, which keeps the files. At 1000 and 360
 pixels wide, each with a very large score (1e20, whose classic answer is no
-percentage), with option text typed into a field (--help), and with a class
-of 40 loaded, its first student chosen: page-<width>-large.png,
-page-<width>-option.png and page-<width>-class.png in FOLDER.
+percentage), with option text typed into a field (--help), with a class
+of 40 loaded, its first student chosen, and with the workbook LibreOffice
+saved (tests/e2e/workbooks) loaded: page-<width>-large.png,
+page-<width>-option.png, page-<width>-class.png and page-<width>-workbook.png
+in FOLDER.
 
   DEVIATION_RANK_PAGE=build/wasm/web DEVIATION_RANK_NATIVE=build/ci/src/deviation-rank \\
     /usr/bin/python3 tests/browser/screenshot.py build/wasm/screenshots
@@ -12,7 +14,7 @@ import os
 import sys
 import tempfile
 
-from test_page import Classes, Page, class_file
+from test_page import WORKBOOKS, Classes, Page, class_file
 from selenium.webdriver.common.by import By
 
 SHOTS = {
@@ -51,6 +53,17 @@ def main():
             page.browser.execute_script(
                 "document.getElementById('class-section').scrollIntoView()")
             path = os.path.join(sys.argv[1], f"page-{width}-class.png")
+            if not page.browser.save_screenshot(path):
+                sys.exit(f"the browser did not save {path}")
+            print(f"saved {path}")
+            # The workbook, its sheets offered, scrolled to the class's section.
+            page.browser.get("about:blank")
+            page.open()
+            classes.load_file(os.path.join(WORKBOOKS, "libreoffice-class.xlsx"))
+            classes.wait_for_class(7)
+            page.browser.execute_script(
+                "document.getElementById('class-section').scrollIntoView()")
+            path = os.path.join(sys.argv[1], f"page-{width}-workbook.png")
             if not page.browser.save_screenshot(path):
                 sys.exit(f"the browser did not save {path}")
             print(f"saved {path}")

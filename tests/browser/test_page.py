@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from workloads import class_file  # noqa: E402
 
 CLASSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "classes")
+WORKBOOKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "workbooks")
 PAGE = os.environ["DEVIATION_RANK_PAGE"]
 NATIVE = os.environ["DEVIATION_RANK_NATIVE"]
 AXE = os.environ.get("DEVIATION_RANK_AXE", "")
@@ -556,6 +557,29 @@ class Classes(Browser):
             "return [...document.querySelectorAll('#class-statistics tbody tr')].map(r =>"
             " [...r.cells].map(c => c.textContent));")
         self.assertEqual(shown, [for_people(line.split("\t")) for line in summary])
+
+    def test_a_workbook_gives_the_command_lines_table_and_bytes(self):
+        self.open()
+        path = os.path.join(WORKBOOKS, "libreoffice-class.xlsx")
+        self.load_file(path)
+        self.wait_for_class(7)  # five students, and the rows of the average and the highest
+        # The cells below the sheet's title, as the command line writes them.
+        self.assertEqual(self.table(), self.expected_cells(path)[1:])
+        self.assertEqual(self.downloaded("class-download-plain"), native("--class", path).stdout)
+        with tempfile.TemporaryDirectory() as folder:
+            written = os.path.join(folder, "results.xlsx")
+            self.assertEqual(native("--class", path, "--output", written).returncode, 0)
+            with open(written, "rb") as book:
+                self.assertEqual(self.downloaded("class-download-workbook"), book.read())
+        # The sheets offered, the one read chosen; the note sheet chosen is refused.
+        select = self.browser.find_element(By.ID, "class-sheet")
+        self.assertTrue(select.is_displayed())
+        self.assertEqual(self.browser.execute_script(
+            "return [...arguments[0].options].map(o => [o.textContent, o.selected])", select),
+            [["メモ", False], ["3年2組", True]])
+        Select(select).select_by_visible_text("メモ")
+        WebDriverWait(self.browser, TIMEOUT).until(lambda b: self.text("class-error") != "")
+        self.assertEqual(self.text("class-error"), "2 行目: 見出しの行だけで、生徒の行がありません")
 
     def test_a_shift_jis_file_gives_the_command_lines_table_and_bytes(self):
         self.open()
