@@ -7,19 +7,29 @@
 # of its own, as Debian names them: the shared library in libdeviation-rank1,
 # and the header, the static library, the link and the pkg-config and CMake
 # files in libdeviation-rank-dev, each with its copyright and changelog.
-# Windows: the .exe beside README.txt and LICENSE.txt, with CR LF line ends,
-# packaged as a .zip. The web page: its files and LICENSE, as a .zip.
+# Windows: the .exe beside README.txt, LICENSE.txt and THIRD-PARTY.txt (the
+# licences of the zlib and expat compiled into it), with CR LF line ends,
+# packaged as a .zip. The web page: its files, LICENSE and THIRD-PARTY.txt,
+# as a .zip.
 include(GNUInstallDirs)
 
 if(EMSCRIPTEN)
   # The page's folder as the build lays it: its files and the module.
   install(DIRECTORY ${PROJECT_BINARY_DIR}/web/ DESTINATION .)
   install(FILES LICENSE DESTINATION .)
+  if(DEVIATION_RANK_THIRD_PARTY_WORKBOOK)
+    install(FILES ${PROJECT_BINARY_DIR}/THIRD-PARTY.txt DESTINATION .)
+  endif()
 elseif(WIN32)
   configure_file(doc/README-windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS deviation-rank RUNTIME DESTINATION .)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  if(DEVIATION_RANK_THIRD_PARTY_WORKBOOK)
+    configure_file(${PROJECT_BINARY_DIR}/THIRD-PARTY.txt ${PROJECT_BINARY_DIR}/windows/THIRD-PARTY.txt
+      COPYONLY NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/windows/THIRD-PARTY.txt DESTINATION .)
+  endif()
 else()
   # gzip -9n: the best compression, and no name or time stamp in the file, so
   # that the same sources give the same package.

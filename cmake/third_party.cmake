@@ -58,3 +58,11 @@ foreach(library third_party_zlib third_party_minizip third_party_expat)
     POSITION_INDEPENDENT_CODE ON)
 endforeach()
 set(DEVIATION_RANK_THIRD_PARTY_WORKBOOK third_party_minizip third_party_expat third_party_zlib)
+
+# Their licences, which go with every build they are compiled into.
+file(READ ${zlib_source}/LICENSE zlib_license)
+file(READ ${expat_source}/COPYING expat_license)
+file(WRITE ${PROJECT_BINARY_DIR}/THIRD-PARTY.txt
+  "This program contains zlib (with its contrib/minizip) and expat, compiled from\n"
+  "Debian's sources. Their licences follow.\n\n"
+  "== zlib and minizip ==\n\n${zlib_license}\n== expat ==\n\n${expat_license}")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks a Windows zip as a Windows user meets it: it lists the members, and
-fails unless it holds exactly deviation-rank.exe, README.txt and LICENSE.txt
-(in one top folder), README.txt begins with a UTF-8 byte order mark and
-decodes as UTF-8, and every line of both texts ends in CR LF.
+fails unless it holds exactly deviation-rank.exe, README.txt, LICENSE.txt and
+THIRD-PARTY.txt (in one top folder), README.txt begins with a UTF-8 byte order
+mark and decodes as UTF-8, and every line of the texts ends in CR LF.
 
   python3 tools/check-zip.py build/windows64/deviation-rank-1.0-win64.zip
 """
@@ -10,7 +10,7 @@ import posixpath
 import sys
 import zipfile
 
-EXPECTED = {"deviation-rank.exe", "README.txt", "LICENSE.txt"}
+EXPECTED = {"deviation-rank.exe", "README.txt", "LICENSE.txt", "THIRD-PARTY.txt"}
 BOM = b"\xef\xbb\xbf"
 
 
@@ -22,7 +22,7 @@ def problems(path):
         if set(files) != EXPECTED:
             yield f"members {sorted(files)}, expected {sorted(EXPECTED)}"
             return
-        for name in ("README.txt", "LICENSE.txt"):
+        for name in ("README.txt", "LICENSE.txt", "THIRD-PARTY.txt"):
             data = archive.read(files[name])
             lines = data.split(b"\n")
             if lines[-1] != b"" or any(not line.endswith(b"\r") for line in lines[:-1]):
