@@ -2,8 +2,8 @@
 // a table. Properties:
 // - the run ends, without a crash, in a table or in one ETableError whose
 //   place lies inside the input;
-// - a table's cells hold no more than the input's bytes, no row more cells
-//   than the header;
+// - a table's cells hold no more than twice the input's bytes and the joined
+//   header's bound, no row more cells than the header;
 // - the pull reader fed in small pieces yields the events, and places, it
 //   yields for the input whole;
 // - the analysis and the written table that follow end too, and the table
@@ -20,6 +20,7 @@
 #include "classroom/class_output.h"
 #include "classroom/table_parser.h"
 #include "classroom/table_reader.h"
+#include "text/utf16.h"
 
 using namespace deviation_rank;
 
@@ -64,6 +65,28 @@ std::vector<std::string> Events(std::string_view bytes, char separator, TableEnc
   }
 }
 
+// The line the row with this index (from 0) of a written table begins on.
+std::uint32_t LineOfRow(std::string_view text, const Table& table, std::size_t index) {
+  std::string utf8;
+  if (table.utf16) {
+    utf8 = Utf16ToUtf8(text.substr(kUtf16LeMark.size()), *table.utf16).text;
+    text = utf8;
+  }
+  TableParser parser(table.separator, table.encoding, {SIZE_MAX, SIZE_MAX});
+  parser.Feed(text);
+  parser.Finish();
+  for (;;) {
+    const TableParser::Event event = parser.Next();
+    if (event.kind == TableParser::Event::Kind::kRowEnd && index-- == 0) {
+      return static_cast<std::uint32_t>(event.line);
+    }
+    if (event.kind != TableParser::Event::Kind::kCell &&
+        event.kind != TableParser::Event::Kind::kRowEnd) {
+      return 1;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,14 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(place.character >= 0 && place.character <= static_cast<std::int64_t>(bytes.size()) + 1);
     return 0;
   }
-  Check(table.text.size() <= bytes.size());
+  // Cells keep their bytes; UTF-16 grows by half at most in UTF-8, and a
+  // header's rows joined add their names, bounded.
+  Check(table.text.size() <= 2 * bytes.size() + kMostJoinedHeaderBytes);
   Check(!table.header.empty() && !table.rows.empty());
   for (const Table::Row& row : table.rows) Check(row.cell_count <= table.header.size());
   const ClassAnalysis analysis = AnalyseClass(
       table,
       ClassOptions{.divisor = Divisor::kPopulation, .subjects = {}, .total = (data[0] & 16) != 0});
   const std::string text = ClassTableText(table, analysis, ClassOutputOptions{});
-  Check(text.ends_with(table.line_end));
+  Check(text.ends_with(table.utf16 ? Utf8ToUtf16(table.line_end, *table.utf16)
+                                   : std::string(table.line_end)));
   Check(!ClassSummaryText(table, analysis).empty());
 
   // The round trip: each input cell, read back from the written table, in
@@ -113,9 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     written_column[c] = at;
     at += 1 + (subject[c] ? kResultColumns : 0);
   }
+  // Read back with its header's line given, which the header found may
+  // not be: the written header may name a column by a number.
+  TableOptions again{.separator = table.separator, .encoding = table.encoding, .header = {}};
+  if (table.utf16) again.encoding.reset();  // found again from its byte-order mark
+  const std::uint32_t header_line = LineOfRow(text, table, table.above.size());
+  again.header = HeaderLines{header_line, header_line};
   Table back;
   try {
-    back = ReadTable(text, {.separator = table.separator, .encoding = table.encoding});
+    back = ReadTable(text, again);
   } catch (const ETableError& error) {
     // A result column's name may meet a header name, or pass a cell's bound.
     Check(error.reason() == ETableError::Reason::kDuplicateHeader ||

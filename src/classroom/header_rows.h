@@ -40,6 +40,8 @@ namespace deviation_rank {
 inline constexpr std::size_t kHeaderSearchRows = 32;   // rows looked at to find the header
 inline constexpr std::size_t kMostHeaderRows = 3;      // rows one header joins
 inline constexpr std::uint32_t kMostHeaderLine = 100;  // the latest line --header-row may name
+inline constexpr std::size_t kMostJoinedHeaderBytes = std::size_t{1} << 20;  // a header's names
+                                                                             // joined, in all
 
 // The header's lines, from 1: the rows that begin on first ... last.
 struct HeaderLines {
@@ -54,7 +56,8 @@ HeaderLines FindHeader(std::string_view bytes, char separator, TextEncoding enco
 
 // Each column's name from the header's rows, top to bottom, joined by a
 // space; a name above an empty cell stands for it, and for the empty cells
-// to its right, as a merged cell spans them.
+// to its right, as a merged cell spans them. A label repeated so is bounded
+// by the table reader: the names at most kMostJoinedHeaderBytes in all.
 //   JoinHeaderNames({{"番号", "1学期", ""}, {"", "中間", "期末"}})
 //       == std::vector<std::string>{"番号", "1学期 中間", "1学期 期末"}
 std::vector<std::string> JoinHeaderNames(const std::vector<std::vector<std::string_view>>& rows);

@@ -64,6 +64,7 @@ enum class TableRefusal {
   kNoHeaderLine,       // no row begins on the header's line that was given
   kBadUtf16,           // after a UTF-16 byte-order mark, a surrogate alone or a byte left over
   kWorkbook,           // a workbook refused (EWorkbookError says why; for the interface)
+  kHeaderTooLong,      // a header's rows joined into more than kMostJoinedHeaderBytes
 };
 
 class TableParser {

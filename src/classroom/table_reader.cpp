@@ -50,6 +50,11 @@ std::string ReasonText(TableRefusal reason, Language language) {
                 : "a row of scores with no header row naming the columns above it (--header-row "
                   "names the header's line)";
     case TableRefusal::kWorkbook: return ja ? "ブックを読めません" : "a workbook refused";
+    case TableRefusal::kHeaderTooLong:
+      return ja ? "見出しの行をつなげた名前が長すぎます（" +
+                      std::to_string(kMostJoinedHeaderBytes >> 20) + " MiB まで）"
+                : "a header whose rows joined make names longer than " +
+                      std::to_string(kMostJoinedHeaderBytes) + " bytes in all";
     case TableRefusal::kBadUtf16:
       return ja ? "UTF-16 として読めない文字があります" : "a character that is not UTF-16";
     case TableRefusal::kNoHeaderLine:
@@ -98,7 +103,14 @@ std::vector<Table::Cell> JoinedHeader(Table& table,
     for (const Table::Cell cell : row) texts.back().push_back(table.Text(cell));
   }
   std::vector<Table::Cell> header;
-  for (const std::string& name : JoinHeaderNames(texts)) {
+  const std::vector<std::string> names = JoinHeaderNames(texts);
+  std::size_t bytes = 0;
+  for (const std::string& name : names) bytes += name.size();
+  if (bytes > kMostJoinedHeaderBytes) {
+    throw ETableError(TableRefusal::kHeaderTooLong,
+                      {.line = table.header_first_line, .cell = 0, .character = 0, .name = {}});
+  }
+  for (const std::string& name : names) {
     header.push_back(
         {static_cast<std::uint32_t>(table.text.size()), static_cast<std::uint32_t>(name.size())});
     table.text += name;

@@ -95,6 +95,7 @@ constexpr std::pair<TableRefusal, dr_table_reason> kRefusalCodes[] = {
     {TableRefusal::kNoHeaderLine, DR_TABLE_NO_HEADER_LINE},
     {TableRefusal::kBadUtf16, DR_TABLE_BAD_UTF16},
     {TableRefusal::kWorkbook, DR_TABLE_WORKBOOK},
+    {TableRefusal::kHeaderTooLong, DR_TABLE_HEADER_TOO_LONG},
 };
 
 dr_table_reason ReasonOf(TableRefusal refusal) {

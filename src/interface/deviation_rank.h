@@ -182,7 +182,8 @@ typedef enum dr_table_reason {
   DR_TABLE_NO_HEADER = 12,      /* rows of scores with no header row above them */
   DR_TABLE_NO_HEADER_LINE = 13, /* no row begins on dr_class_options.header_first */
   DR_TABLE_BAD_UTF16 = 14,      /* after a UTF-16 byte-order mark, what is not UTF-16 */
-  DR_TABLE_WORKBOOK = 15        /* a workbook refused, or not read by this build: why says why */
+  DR_TABLE_WORKBOOK = 15,       /* a workbook refused, or not read by this build: why says why */
+  DR_TABLE_HEADER_TOO_LONG = 16 /* a header's rows joined into names over 1 MiB in all */
 } dr_table_reason;
 
 /* Where and why dr_class_read failed. A place is named as a spreadsheet

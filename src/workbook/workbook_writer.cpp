@@ -75,15 +75,25 @@ void WorkbookWriter::Row(const std::vector<std::string_view>& cells) {
   ++rows_;
   const std::string row = std::to_string(rows_);
   sheet_ += "<row r=\"" + row + "\">";
+  // A cell after the one before it needs no reference; one after a gap does.
+  bool follows = true;
   for (std::size_t k = 0; k < cells.size(); ++k) {
-    if (cells[k].empty()) continue;
-    const std::string reference = Letters(k) + row;
+    if (cells[k].empty()) {
+      follows = false;
+      continue;
+    }
+    sheet_ += "<c";
+    if (!follows) sheet_ += " r=\"" + Letters(k) + row + "\"";
+    follows = true;
     if (PlainNumber(cells[k])) {
-      sheet_ += "<c r=\"" + reference + "\"><v>";
+      sheet_ += "><v>";
       sheet_ += cells[k];
       sheet_ += "</v></c>";
     } else {
-      sheet_ += "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+      const bool spaced = cells[k].front() == ' ' || cells[k].back() == ' ' ||
+                          cells[k].front() == '\t' || cells[k].back() == '\t';
+      sheet_ += spaced ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                       : " t=\"inlineStr\"><is><t>";
       AppendEscaped(sheet_, cells[k]);
       sheet_ += "</t></is></c>";
     }

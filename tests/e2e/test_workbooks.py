@@ -90,6 +90,21 @@ def run_bounded(data):
         return done, path, seconds, peak
 
 
+def letters(column):
+    """A column's letters from its index from 0: 0 is A, 26 is AA."""
+    return chr(65 + column) if column < 26 else letters(column // 26 - 1) + chr(65 + column % 26)
+
+
+def column_of(reference):
+    """The index from 0 of a cell reference's column: C12 gives 2."""
+    column = 0
+    for c in reference:
+        if not c.isalpha():
+            break
+        column = column * 26 + ord(c) - 64
+    return column - 1
+
+
 def as_number(text):
     """A cell's text as the number it shows (48.31 and 48.310 alike), or as it is."""
     try:
@@ -197,17 +212,22 @@ class Workbooks(unittest.TestCase):
             with zipfile.ZipFile(out) as book:
                 sheet_xml = book.read("xl/worksheets/sheet1.xml").decode()
                 self.assertIn('name="3年2組"', book.read("xl/workbook.xml").decode())
-            # Numbers as numbers, a student's number as the text it was.
-            self.assertIn('<c r="C3"><v>72</v></c><c r="D3"><v>48.31</v></c>', sheet_xml)
-            self.assertIn('<c r="A3" t="inlineStr"><is><t xml:space="preserve">0012</t>', sheet_xml)
+            # Numbers as numbers, a student's number as the text it was; a cell
+            # right after another needs no reference.
+            self.assertIn('<row r="3"><c t="inlineStr"><is><t>0012</t></is></c><c t="inlineStr">'
+                          '<is><t>青木</t></is></c><c><v>72</v></c><c><v>48.31</v></c>', sheet_xml)
             # Read back by Python's own XML reader, the cells are the text's.
             cells = {}
-            for c in ElementTree.fromstring(sheet_xml).iter(f"{{{MAIN}}}c"):
-                value = c.find(f"{{{MAIN}}}v")
-                text = value if value is not None else c.find(f".//{{{MAIN}}}t")
-                cells[c.get("r")] = text.text
+            for row in ElementTree.fromstring(sheet_xml).iter(f"{{{MAIN}}}row"):
+                column = 0
+                for c in row.iter(f"{{{MAIN}}}c"):
+                    reference = c.get("r") or f"{letters(column)}{row.get('r')}"
+                    column = column_of(reference) + 1
+                    value = c.find(f"{{{MAIN}}}v")
+                    text = value if value is not None else c.find(f".//{{{MAIN}}}t")
+                    cells[reference] = text.text
             text = deviation_rank("--class", path).stdout.decode().splitlines()
-            expected = {f"{chr(65 + k) if k < 26 else 'A' + chr(65 + k - 26)}{r}": value
+            expected = {f"{letters(k)}{r}": value
                         for r, line in enumerate([l for l in text if l], start=1)
                         for k, value in enumerate(line.split(",")) if value}
             self.assertEqual({r: as_number(v) for r, v in cells.items()},

@@ -129,6 +129,12 @@ TEST(HeaderRows, NoHeaderIsRefusedWithItsPlace) {
        {.separator = {}, .encoding = {}, .header = HeaderLines{2, 2}},
        TableRefusal::kNoHeaderLine,
        "line 2: no row begins on the header's line"},
+      // A long label over many columns, repeated past the joined names' bound.
+      {std::string(60000, 'L') + std::string(20, ',') +
+           "\nx,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t\n" + "1" + std::string(20, ',') + "\n",
+       {.separator = {}, .encoding = {}, .header = HeaderLines{1, 2}},
+       TableRefusal::kHeaderTooLong,
+       "line 1: a header whose rows joined make names longer than 1048576 bytes in all"},
       // Joined names meeting: both cells named.
       {"国語,,国語\n中間,,中間\n1,2,3\n",
        {.separator = {}, .encoding = {}, .header = HeaderLines{1, 2}},
