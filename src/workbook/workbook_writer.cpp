@@ -92,8 +92,8 @@ void WorkbookWriter::Row(const std::vector<std::string_view>& cells) {
     } else {
       const bool spaced = cells[k].front() == ' ' || cells[k].back() == ' ' ||
                           cells[k].front() == '\t' || cells[k].back() == '\t';
-      sheet_ += spaced ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                       : " t=\"inlineStr\"><is><t>";
+      sheet_ +=
+          spaced ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
       AppendEscaped(sheet_, cells[k]);
       sheet_ += "</t></is></c>";
     }
