@@ -185,6 +185,22 @@ dr_status Hand(const std::string& text, char** bytes, std::size_t* size) {
   return DR_OK;
 }
 
+// A table the class makes, with the output options given, handed out.
+template <typename Make>
+dr_status HandTable(const dr_class* analysed, const dr_output_options* options, char** bytes,
+                    size_t* size, Make make) {
+  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
+  const std::optional<ClassOutputOptions> output = OutputOptionsOf(options);
+  if (!output) return DR_OUT_OF_DOMAIN;
+  return Run([&] {
+    try {
+      return Hand(make(*output), bytes, size);
+    } catch (const EWorkbookError&) {
+      return DR_TABLE_REFUSED;  // a workbook, where the build writes none
+    }
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -555,26 +571,16 @@ dr_status dr_class_error_text(const dr_class_error* error, dr_language language,
 
 dr_status dr_class_table_text(const dr_class* analysed, const dr_output_options* options,
                               char** bytes, size_t* size) {
-  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
-  const std::optional<ClassOutputOptions> output = OutputOptionsOf(options);
-  if (!output) return DR_OUT_OF_DOMAIN;
-  return Run([&] {
-    return Hand(ClassTableText(analysed->table, analysed->analysis, *output), bytes, size);
+  return HandTable(analysed, options, bytes, size, [&](const ClassOutputOptions& output) {
+    return ClassTableText(analysed->table, analysed->analysis, output);
   });
 }
 
 dr_status dr_class_workbook(const dr_class* analysed, const dr_output_options* options,
                             char** bytes, size_t* size) {
-  if (analysed == nullptr || bytes == nullptr || size == nullptr) return DR_BAD_ARGUMENT;
-  const std::optional<ClassOutputOptions> output = OutputOptionsOf(options);
-  if (!output) return DR_OUT_OF_DOMAIN;
-  return Run([&] {
-    try {
-      const std::string name = analysed->sheet ? analysed->sheet->name : "Sheet1";
-      return Hand(ClassWorkbook(analysed->table, analysed->analysis, *output, name), bytes, size);
-    } catch (const EWorkbookError&) {
-      return DR_TABLE_REFUSED;
-    }
+  return HandTable(analysed, options, bytes, size, [&](const ClassOutputOptions& output) {
+    const std::string name = analysed->sheet ? analysed->sheet->name : "Sheet1";
+    return ClassWorkbook(analysed->table, analysed->analysis, output, name);
   });
 }
 

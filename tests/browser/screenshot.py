@@ -23,6 +23,16 @@ SHOTS = {
 }
 
 
+def save(page, name, section=None):
+    """Saves the window as FOLDER/name, scrolled to a section first if named."""
+    if section:
+        page.browser.execute_script(f"document.getElementById('{section}').scrollIntoView()")
+    path = os.path.join(sys.argv[1], name)
+    if not page.browser.save_screenshot(path):
+        sys.exit(f"the browser did not save {path}")
+    print(f"saved {path}")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: screenshot.py FOLDER")
@@ -37,10 +47,7 @@ def main():
                 page.open(page.origin + "/index.html" + fragment)
                 page.run_dialogue(["70", "0"])
                 page.browser.execute_script("window.scrollTo(0, 0)")
-                path = os.path.join(sys.argv[1], f"page-{width}-{name}.png")
-                if not page.browser.save_screenshot(path):
-                    sys.exit(f"the browser did not save {path}")
-                print(f"saved {path}")
+                save(page, f"page-{width}-{name}.png")
             # A class of 40, scrolled to its section, its first student chosen.
             classes = Classes("test_a_phones_width_with_a_class")
             classes.browser = page.browser
@@ -50,23 +57,13 @@ def main():
                 classes.load_file(class_file(folder, 40))
                 classes.wait_for_class(40)
             page.browser.find_element(By.CSS_SELECTOR, "#class-table tbody tr").click()
-            page.browser.execute_script(
-                "document.getElementById('class-section').scrollIntoView()")
-            path = os.path.join(sys.argv[1], f"page-{width}-class.png")
-            if not page.browser.save_screenshot(path):
-                sys.exit(f"the browser did not save {path}")
-            print(f"saved {path}")
+            save(page, f"page-{width}-class.png", "class-section")
             # The workbook, its sheets offered, scrolled to the class's section.
             page.browser.get("about:blank")
             page.open()
             classes.load_file(os.path.join(WORKBOOKS, "libreoffice-class.xlsx"))
             classes.wait_for_class(7)
-            page.browser.execute_script(
-                "document.getElementById('class-section').scrollIntoView()")
-            path = os.path.join(sys.argv[1], f"page-{width}-workbook.png")
-            if not page.browser.save_screenshot(path):
-                sys.exit(f"the browser did not save {path}")
-            print(f"saved {path}")
+            save(page, f"page-{width}-workbook.png", "class-section")
     finally:
         Page.tearDownClass()
 
