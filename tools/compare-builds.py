@@ -8,6 +8,12 @@ LibreOffice saved, tests/e2e/workbooks/) through both, as text and as the
 workbook each writes.
 
   python3 tools/compare-builds.py PROGRAM_A PROGRAM_B [--runner-b "qemu-aarch64 -L /usr/aarch64-linux-gnu"]
+  python3 tools/compare-builds.py PROGRAM_A PROGRAM_B.exe --runner-b "tools/wine.sh x86_64 run" \
+    --workbook-only
+
+--workbook-only compares the sample workbook's results alone, and not what
+the program says on standard error, which a Windows console gets in code
+page 932: the dialogue's line ends are a Windows program's own there.
 
 Exits 1 when any output differs, naming the first differing line.
 """
@@ -27,9 +33,13 @@ def main():
     parser.add_argument("program_a")
     parser.add_argument("program_b")
     parser.add_argument("--runner-b", default="", help="a command that runs PROGRAM_B (an emulator)")
+    parser.add_argument("--workbook-only", action="store_true",
+                        help="compare the sample workbook's results only")
     args = parser.parse_args()
     failed = False
-    for name, data in (("two-decimal sweep", sweep()), ("large scores and long tokens", large_and_long())):
+    comparisons = (() if args.workbook_only else
+                   (("two-decimal sweep", sweep()), ("large scores and long tokens", large_and_long())))
+    for name, data in comparisons:
         a = subprocess.run([args.program_a], input=data, capture_output=True, check=False)
         b = subprocess.run(shlex.split(args.runner_b) + [args.program_b], input=data,
                            capture_output=True, check=False)
@@ -63,7 +73,8 @@ def same_workbook_results(args):
             text = subprocess.run(command, capture_output=True, check=False)
             book = subprocess.run(command + ["--output", written], capture_output=True,
                                   check=False)
-            outputs.append((text.returncode, text.stdout, text.stderr, book.returncode,
+            outputs.append((text.returncode, text.stdout,
+                            b"" if args.workbook_only else text.stderr, book.returncode,
                             Path(written).read_bytes() if book.returncode == 0 else b""))
     same = outputs[0] == outputs[1] and outputs[0][0] == 0 and outputs[0][3] == 0
     print(f"sample workbook: {'identical' if same else 'DIFFERENT'}, "
