@@ -12,7 +12,7 @@ export interface DeviationRankError extends Error {
   /** TABLE_REFUSED: why. */
   reason?: 'EMPTY' | 'HEADER_ONLY' | 'UNTERMINATED_QUOTE' | 'TOO_MANY_CELLS' | 'BAD_BYTES' |
     'NUL_BYTE' | 'CELL_TOO_LONG' | 'TOO_MANY_COLUMNS' | 'TOO_LARGE' | 'DUPLICATE_HEADER' |
-    'TOO_SPARSE';
+    'TOO_SPARSE' | 'NO_HEADER' | 'NO_HEADER_LINE' | 'BAD_UTF16' | 'WORKBOOK' | 'HEADER_TOO_LONG';
   /** TABLE_REFUSED: where, as a spreadsheet shows it: the line from 1, the
    * cell's column from 1 (1 is A; 0 for the line as a whole), the character
    * in the line from 1 where it tells more than the cell (else 0), and the
@@ -21,6 +21,8 @@ export interface DeviationRankError extends Error {
   cell?: number;
   character?: number;
   name?: string;
+  /** DUPLICATE_HEADER: the other column with the name, from 1. */
+  alsoCell?: number;
   /** TABLE_REFUSED: the refusal said in English (also the message) and in
    * Japanese: "line 2, cell B, character 3 (score): a quoted cell is not closed". */
   english?: string;
@@ -45,6 +47,11 @@ export interface ClassOptions {
   subjects?: string[];
   /** A row that summarises the class (平均, 合計, Average ...) counted as a student. */
   keepRows?: boolean;
+  /** The header's line, or its first and last lines (from 1, at most 3 rows, their
+   * names joined); none: the row found below a title, as a person reads the sheet. */
+  headerRow?: number | [number, number];
+  /** A workbook's sheet, by name or number from 1; none: the first that holds scores. */
+  sheet?: string | number;
 }
 
 /** As `deviation-rank --class` takes --bom, --people and --exact. */
@@ -85,13 +92,16 @@ export interface Result {
 }
 
 export interface Note {
-  kind: 'missing-score' | 'no-hensachi' | 'summary-row';
-  /** The subject's index; null for a summary row. */
+  kind: 'missing-score' | 'no-hensachi' | 'summary-row' | 'above-header' | 'joined-header' |
+    'sheet' | 'formula';
+  /** The subject's index; for a sheet, its number from 1; else null. */
   subject: number | null;
-  /** missing-score, summary-row: the row's line, and the cell's column from 1 (1 is A). */
+  /** The row's line, and the cell's column from 1 (1 is A; 0 for none); for a
+   * sheet, the workbook's sheets and 0. */
   line: number | null;
   cell: number | null;
-  /** missing-score, summary-row: the cell as it is (the score, or the row's word). */
+  /** The cell as it is (the score, the row's word, a title); for a sheet or a
+   * formula without a value, the sheet's name. */
   text: string | null;
   /** The note said in English, as the command line says it, and in Japanese:
    * "line 2, cell E (英語): no score: 欠席". */
@@ -119,6 +129,8 @@ export interface Class {
   tableText(options?: TableOptions): Uint8Array;
   /** The same as `deviation-rank --class --summary`. */
   summaryText(): Uint8Array;
+  /** The table as an Excel workbook, as `deviation-rank --class --output results.xlsx`. */
+  workbook(options?: TableOptions): Uint8Array;
   /** Gives the class's memory back; the handle answers no more. */
   close(): void;
 }
@@ -151,6 +163,9 @@ export interface DeviationRank {
   sdFor(raw: number, mean: number, hensachi: number): number;
   /** A class's table (CSV or tab-separated text) read and analysed. */
   readClass(input: string | Uint8Array, options?: ClassOptions): Class;
+  /** The names of a workbook's (.xlsx) sheets, in order; TABLE_REFUSED, reason
+   * WORKBOOK, for anything else. */
+  workbookSheets(bytes: Uint8Array): string[];
   /**
    * The dialogue's console text for these typed lines; exitCode null while it
    * waits; screen, the same with each typed line where the program took it.

@@ -245,7 +245,9 @@
             Module._dr_class_note_text(analysed, n, language, bytes, length)));
           return {
             kind,
-            subject: kind === 'summary-row' ? null : HEAPU32[(out + NOTE.subject) >> 2],
+            // A subject's index; the sheet's number for a workbook's sheet.
+            subject: ['missing-score', 'no-hensachi', 'sheet'].includes(kind)
+              ? HEAPU32[(out + NOTE.subject) >> 2] : null,
             line: placed ? i64(out + NOTE.line) : null,
             cell: placed ? i64(out + NOTE.cell) : null,
             text: placed ? decode(HEAPU8.slice(at, at + HEAPU32[(out + NOTE.textSize) >> 2]),
