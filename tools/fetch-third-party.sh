@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fetches the sources of zlib (with its minizip) and expat from Debian, the
-# same versions its -dev packages hold, into build/third-party, for the
-# builds whose toolchains have no such packages: Windows (mingw-w64) and the
-# web page (emscripten). Debian's source packages need a deb-src line; run as
-# root, this adds one for the system's own suites where none is there.
+# Fetches the sources of zlib (with its minizip) and expat from Debian 12
+# (bookworm's own, which its security updates patch further) into
+# build/third-party, for the builds whose toolchains have no such packages:
+# Windows (mingw-w64) and the web page (emscripten). Debian's source packages
+# need a deb-src line; run as root, this adds one for bookworm's main
+# archive where none is there.
 #   tools/fetch-third-party.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +18,13 @@ if ! grep -rqs "deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
     echo "no deb-src line in the apt sources: add one (as root) and run again" >&2
     exit 1
   fi
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    > /etc/apt/sources.list.d/deviation-rank-sources.sources
+  cat > /etc/apt/sources.list.d/deviation-rank-sources.sources <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
   apt-get update
 fi
 mkdir -p "$target"
