@@ -9,6 +9,7 @@ with what to do instead, and are tested for that."""
 import io
 import os
 import resource
+import statistics
 import subprocess
 import tempfile
 import time
@@ -135,6 +136,14 @@ class Workbooks(unittest.TestCase):
                 for student, cells in tidy.items():
                     for column, value in cells.items():
                         self.assertEqual(read[student][column], value, (student, column))
+                # And each 偏差値 against a computation from the students alone.
+                for subject in ("1学期 中間", "1学期 期末", "2学期 中間", "2学期 期末"):
+                    scores = {who: float(cells[subject]) for who, cells in read.items()}
+                    mean = statistics.fmean(scores.values())
+                    sd = statistics.pstdev(scores.values())
+                    for who, score in scores.items():
+                        self.assertAlmostEqual(float(read[who][subject + " 偏差値"]),
+                                               50 + 10 * (score - mean) / sd, delta=0.005 + 1e-9)
                     # The date column as the sheet shows it, never a subject.
                     self.assertRegex(read[student]["提出日"], r"^2026/12/\d$")
                 said = error_lines(done)
