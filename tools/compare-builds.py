@@ -11,6 +11,8 @@ workbook each writes.
   python3 tools/compare-builds.py PROGRAM_A PROGRAM_B.exe --runner-b "tools/wine.sh x86_64 run" \
     --workbook-only
 
+--no-workbook leaves the workbook out, for the web module run by Node, which
+reads no files (the page's test compares its workbook's bytes instead).
 --workbook-only compares the sample workbook's results alone, and not what
 the program says on standard error, which a Windows console gets in code
 page 932: the dialogue's line ends are a Windows program's own there.
@@ -35,6 +37,8 @@ def main():
     parser.add_argument("--runner-b", default="", help="a command that runs PROGRAM_B (an emulator)")
     parser.add_argument("--workbook-only", action="store_true",
                         help="compare the sample workbook's results only")
+    parser.add_argument("--no-workbook", action="store_true",
+                        help="leave the workbook out (a PROGRAM_B that reads no files)")
     args = parser.parse_args()
     failed = False
     comparisons = (() if args.workbook_only else
@@ -54,7 +58,8 @@ def main():
                      min(len(lines_a), len(lines_b)))
         print(f"{name}: DIFFERENT (exit codes {a.returncode} and {b.returncode}), "
               f"first at output line {first + 1}")
-    failed = not same_workbook_results(args) or failed
+    if not args.no_workbook:
+        failed = not same_workbook_results(args) or failed
     sys.exit(1 if failed else 0)
 
 
