@@ -149,9 +149,15 @@ function classResultsTable(ask, chosen) {
 
   function pager(answer) {
     const last = Math.min(answer.offset + answer.rows.length, answer.count);
-    $('class-page-info').textContent = answer.count > PAGE_ROWS
-      ? `${answer.count} 人のうち ${answer.offset + 1}〜${last} 人目を表示しています`
+    // Rows that summarise the class are rows, not students.
+    const summaries = known.summaryRows;
+    const unit = summaries ? '行' : '人';
+    const total = summaries
+      ? `${answer.count} 行（生徒 ${answer.count - summaries} 人、集計の行 ${summaries}）`
       : `${answer.count} 人`;
+    $('class-page-info').textContent = answer.count > PAGE_ROWS
+      ? `${total}のうち ${answer.offset + 1}〜${last} ${unit}目を表示しています`
+      : total;
     $('class-previous').hidden = $('class-next').hidden = answer.count <= PAGE_ROWS;
     $('class-previous').disabled = answer.offset === 0;
     $('class-next').disabled = last >= answer.count;

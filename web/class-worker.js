@@ -55,6 +55,7 @@ function deviationRankClassWorker() {
           },
         })),
         notes: handle.notes.map((note) => note.japanese),
+        summaryRows: handle.notes.filter((note) => note.kind === 'summary-row').length,
         scores: handle.subjects.map((_, s) => handle.scores(s).slice()),
       };
     },

@@ -62,7 +62,7 @@ def main():
             page.browser.get("about:blank")
             page.open()
             classes.load_file(os.path.join(WORKBOOKS, "libreoffice-class.xlsx"))
-            classes.wait_for_class(7)
+            classes.wait_for_class(5, summaries=2)
             save(page, f"page-{width}-workbook.png", "class-section")
     finally:
         Page.tearDownClass()

@@ -510,9 +510,12 @@ class Classes(Browser):
     def load_file(self, path):
         self.browser.find_element(By.ID, "class-file").send_keys(os.path.abspath(path))
 
-    def wait_for_class(self, students):
+    def wait_for_class(self, students, summaries=0):
+        """Waits for a class of this many students, and of rows that summarise it."""
+        shown = (f"{students + summaries} 行（生徒 {students} 人、集計の行 {summaries}）"
+                 if summaries else f"{students} 人")
         WebDriverWait(self.browser, 120).until(
-            lambda b: self.text("class-page-info").startswith(f"{students} 人"))
+            lambda b: self.text("class-page-info").startswith(shown))
 
     def table(self):
         return self.browser.execute_script(
@@ -562,7 +565,7 @@ class Classes(Browser):
         self.open()
         path = os.path.join(WORKBOOKS, "libreoffice-class.xlsx")
         self.load_file(path)
-        self.wait_for_class(7)  # five students, and the rows of the average and the highest
+        self.wait_for_class(5, summaries=2)  # and the rows of the average and the highest
         # The cells below the sheet's title, as the command line writes them.
         self.assertEqual(self.table(), self.expected_cells(path)[1:])
         self.assertEqual(self.downloaded("class-download-plain"), native("--class", path).stdout)
@@ -672,7 +675,7 @@ class Classes(Browser):
     def test_summary_rows_are_named_and_can_be_counted(self):
         self.open()
         self.load_text("番号\t名前\t国語\n1\t青木\t60\n2\t井上\t70\n3\t上田\t80\n\t平均\t70\n")
-        self.wait_for_class(4)  # the table's rows, the summary's among them
+        self.wait_for_class(3, summaries=1)  # the summary's row is shown, and not counted
         counted = lambda: self.browser.execute_script(
             "return document.querySelector('#class-statistics tbody tr').cells[1].textContent")
         self.assertEqual(counted(), "3")
@@ -681,6 +684,7 @@ class Classes(Browser):
         self.browser.find_element(By.ID, "class-keep-rows").click()
         WebDriverWait(self.browser, TIMEOUT).until(lambda b: counted() == "4")
         self.assertNotIn("集計の行", self.text("class-notes"))
+        self.assertEqual(self.text("class-page-info"), "4 人")
 
     def test_sorting_and_selecting_a_student(self):
         self.open()
