@@ -29,15 +29,6 @@ void AppendUnit(std::string& out, char32_t unit, Utf16 order) {
   }
 }
 
-// A code point in UTF-8: AppendUtf8's, and the four bytes beyond U+FFFF.
-void AppendCode(std::string& out, char32_t code) {
-  if (code < kSupplementary) return AppendUtf8(out, code);
-  out += static_cast<char>(0xF0 | (code >> 18));
-  out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (code & 0x3F));
-}
-
 }  // namespace
 
 std::optional<Utf16> Utf16Order(std::string_view bytes) {
@@ -53,14 +44,14 @@ Utf16Reading Utf16ToUtf8(std::string_view bytes, Utf16 order) {
   while (at + 2 <= bytes.size()) {
     const char32_t unit = UnitAt(bytes, at, order);
     if (unit < kHighSurrogates || unit >= kPastSurrogates) {
-      AppendCode(reading.text, unit);
+      AppendUtf8(reading.text, unit);
       at += 2;
       continue;
     }
     if (unit >= kLowSurrogates || at + 4 > bytes.size()) break;
     const char32_t low = UnitAt(bytes, at + 2, order);
     if (low < kLowSurrogates || low >= kPastSurrogates) break;
-    AppendCode(reading.text,
+    AppendUtf8(reading.text,
                kSupplementary + ((unit - kHighSurrogates) << 10) + (low - kLowSurrogates));
     at += 4;
   }

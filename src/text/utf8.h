@@ -17,7 +17,7 @@ namespace deviation_rank {
 // bytes.size() where every byte reads.
 std::size_t FirstInvalidUtf8(std::string_view bytes);
 
-// Appends a code point below U+10000 (every one Shift-JIS maps to) in UTF-8.
+// Appends a code point (up to U+10FFFF, no surrogate) in UTF-8.
 void AppendUtf8(std::string& out, char32_t code);
 
 // The largest offset at most limit (and at most text.size()) where a

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "workbook/cell_reference.h"
 #include "workbook/workbook_error.h"
 #include "workbook/xml_events.h"
 #include "workbook/zip_package.h"
@@ -76,32 +77,6 @@ std::string DateText(double serial, bool from_1904, bool shows_date, bool shows_
     text += std::to_string(minutes / 60 % 24) + ":" + (mm.size() < 2 ? "0" : "") + mm;
   }
   return text;
-}
-
-// A cell reference's column (from 0) and row (from 1): "C12" gives 2 and 12.
-bool ReadReference(std::string_view reference, std::size_t& column, std::size_t& row) {
-  std::size_t k = 0;
-  column = 0;
-  while (k < reference.size() && reference[k] >= 'A' && reference[k] <= 'Z' && k < 3) {
-    column = column * 26 + static_cast<std::size_t>(reference[k] - 'A' + 1);
-    ++k;
-  }
-  if (k == 0 || column > kMostSheetColumns) return false;
-  --column;
-  row = 0;
-  for (; k < reference.size(); ++k) {
-    if (reference[k] < '0' || reference[k] > '9' || row > kMostSheetRows) return false;
-    row = row * 10 + static_cast<std::size_t>(reference[k] - '0');
-  }
-  return row >= 1 && row <= kMostSheetRows;
-}
-
-std::string ColumnLetters(std::size_t column) {
-  std::string letters;
-  for (++column; column > 0; column = (column - 1) / 26) {
-    letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
-  }
-  return letters;
 }
 
 // A cell's text in CSV: quoted where it holds a comma or a quote; a line
@@ -473,18 +448,14 @@ WorkbookSheet ReadWorkbookSheet(std::string_view bytes, const SheetChoice& choic
   if (chosen) {
     result.csv = read(*chosen, result.formulas_without_value, scores);
   } else {
-    // The first sheet that holds scores; else the first.
-    for (std::size_t k = 0; k < book.sheets.size() && !chosen; ++k) {
-      std::vector<SheetCell> notes;
-      std::string csv = read(k, notes, scores);
-      if (scores || k + 1 == book.sheets.size()) {
-        chosen = scores ? k : 0;
-        if (scores) {
-          result.csv = std::move(csv);
-          result.formulas_without_value = std::move(notes);
-        } else {
-          result.csv = read(0, result.formulas_without_value, scores);
-        }
+    // The first sheet that holds scores; else the first, kept as it was read.
+    for (std::size_t k = 0; k < book.sheets.size() && !scores; ++k) {
+      std::vector<SheetCell> formulas;
+      std::string csv = read(k, formulas, scores);
+      if (k == 0 || scores) {
+        chosen = k;
+        result.csv = std::move(csv);
+        result.formulas_without_value = std::move(formulas);
       }
     }
   }

@@ -2,6 +2,7 @@
 // LibreOffice and openpyxl need and no more, each cell a number where its
 // text is a plain decimal number and an inline string otherwise, in a zip
 // made by minizip.
+#include "workbook/cell_reference.h"
 #include "workbook/workbook.h"
 #include "workbook/zip_package.h"
 
@@ -56,14 +57,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-std::string Letters(std::size_t column) {
-  std::string letters;
-  for (++column; column > 0; column = (column - 1) / 26) {
-    letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
-  }
-  return letters;
-}
-
 }  // namespace
 
 void WorkbookWriter::Row(const std::vector<std::string_view>& cells) {
@@ -83,7 +76,7 @@ void WorkbookWriter::Row(const std::vector<std::string_view>& cells) {
       continue;
     }
     sheet_ += "<c";
-    if (!follows) sheet_ += " r=\"" + Letters(k) + row + "\"";
+    if (!follows) sheet_ += " r=\"" + ColumnLetters(k) + row + "\"";
     follows = true;
     if (PlainNumber(cells[k])) {
       sheet_ += "><v>";
